@@ -142,6 +142,15 @@ void DocumentFactory::Failed()
     emit DocumentOpenFailed();
 }
 
+void DocumentFactory::ReportUnstarted(const KWB::Error& error)
+{
+    KWB_LOG << Message(error);
+    m_hasVUD = m_hasDOD = m_hasTDL = false;
+    m_resolvingPassword = false;
+    StoreKWB(error);
+    Failed();
+}
+
 void DocumentFactory::StoreKWB(const KWB::Error& error)
 {
     m_hasKWB = true;

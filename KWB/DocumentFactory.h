@@ -80,6 +80,11 @@ public:
     TDL::Error GetTDLException() const { return m_tdlError; }
     KWB::Error GetKWBException() const { return m_kwbError; }
 
+    // The asynchronous open's thread could not be made: on the target
+    // thread, the open fails with `error` as the application record, as a
+    // failed open reports, without running.
+    void ReportUnstarted(const KWB::Error& error);
+
 public slots:
     void StartDocumentOpen();
 

@@ -1,9 +1,10 @@
 #include "KWB/MainDocumentDispatcher.h"
 
 #include "KWB/AbstractDocumentFactoryListener.h"
-#include "KWB/Model/DebugLogger.h"
 #include "KWB/DocumentFactory.h"
+#include "KWB/Model/DebugLogger.h"
 #include "KWB/Model/IReadOnlyDoc.h"
+#include "KWB/Model/ThreadStart.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -31,9 +32,11 @@ MainDocumentDispatcher::~MainDocumentDispatcher()
     for (DocumentFactory* factory : m_order)
         factory->Cancel();
     for (DocumentFactory* factory : m_order) {
-        QThread* thread = m_threads.value(factory);
-        thread->quit();
-        thread->wait();
+        // A factory whose thread could not be made has none.
+        if (QThread* thread = m_threads.value(factory)) {
+            thread->quit();
+            thread->wait();
+        }
     }
     // Results already posted reach nobody now: a delivered document is
     // deleted rather than lost.
@@ -131,7 +134,45 @@ void MainDocumentDispatcher::Run(DocumentFactory* factory)
     if (factory->thread() != worker)
         factory->moveToThread(worker);
     ++m_runs[factory];
-    worker->start(QThread::InheritPriority);
+    Error error;
+    if (!StartThread(worker, "document open", &error))
+        FailUnstarted(factory, error);
+}
+
+void MainDocumentDispatcher::FailUnstarted(DocumentFactory* factory, const Error& error)
+{
+    // The thread was never made, so nothing runs in it and no finished()
+    // comes: once it is gone the factory, which was moved to it, has no
+    // thread and comes back to this one.
+    delete m_threads.value(factory);
+    m_threads.insert(factory, nullptr);
+    m_runs.remove(factory);
+    factory->moveToThread(thread());
+    // Reported queued, as the worker would report: the caller of Start
+    // still holds the factory.
+    QMetaObject::invokeMethod(
+        this,
+        [this, factory, error] {
+            if (!m_threads.contains(factory))
+                return;
+            // Through the factory's own signal: the listeners are told of a
+            // failed open as of any other.
+            factory->ReportUnstarted(error);
+            Forget(factory);
+        },
+        Qt::QueuedConnection);
+}
+
+void MainDocumentDispatcher::Forget(DocumentFactory* factory)
+{
+    QThread* worker = m_threads.value(factory);
+    m_runs.remove(factory);
+    m_listeners.remove(factory);
+    m_threads.remove(factory);
+    m_order.removeOne(factory);
+    factory->deleteLater();
+    if (worker)
+        worker->deleteLater();
 }
 
 void MainDocumentDispatcher::Start(const QStringList& filePaths)
@@ -323,12 +364,7 @@ void MainDocumentDispatcher::DocumentOpenFinished()
         return;
     // finished() comes just before the thread lets its QThread go.
     worker->wait();
-    m_runs.remove(factory);
-    m_listeners.remove(factory);
-    m_threads.remove(factory);
-    m_order.removeOne(factory);
-    factory->deleteLater();
-    worker->deleteLater();
+    Forget(factory);
     KWB_LOG << Message("Document opening is finished, docFactory and thread are posted for deleting");
 }
 

@@ -9,7 +9,10 @@
 // thread has finished after a result; a factory waiting for a password
 // survives its thread's end, so that RestartFileOpen (or a later Start of
 // the same path, with the last password) opens the file again on the same
-// factory and thread. Factories and threads are deleted later (deleteLater)
+// factory and thread. An open whose thread cannot be made fails with
+// ERR_NOT_ENOUGH_RESOURCES (the application record of the factory), told
+// queued as any failed open is, and its factory goes. Factories and threads
+// are deleted later (deleteLater)
 // once the thread has ended for good. The dispatcher's destruction cancels
 // the opens still running and waits for their threads.
 
@@ -27,6 +30,7 @@ namespace KWB {
 
 class AbstractDocumentFactoryListener;
 class DocumentFactory;
+class Error;
 class IReadOnlyDoc;
 class ModeManager;
 
@@ -85,6 +89,11 @@ private:
     // Moves a factory waiting on the GUI thread back to its worker thread
     // and starts that thread.
     void Run(DocumentFactory* factory);
+    // The thread of `factory` could not be made: the factory comes back to
+    // this thread, its open fails with `error` and it goes.
+    void FailUnstarted(DocumentFactory* factory, const Error& error);
+    // Out of every table; factory and thread are deleted later.
+    void Forget(DocumentFactory* factory);
 
     FileOpenMethod m_method = AsyncFileOpen;
     ModeManager* m_modeManager;

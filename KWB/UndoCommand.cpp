@@ -23,6 +23,12 @@ bool UndoCommand::Redo()
     return m_succeeded;
 }
 
+bool UndoCommand::Undo()
+{
+    undo();
+    return m_succeeded;
+}
+
 void UndoCommand::CloseView()
 {
     if (m_view)
@@ -31,9 +37,11 @@ void UndoCommand::CloseView()
 
 void UndoCommand::undo()
 {
+    m_succeeded = false;
     try {
         m_document->Undo(true);
         UndoAction();
+        m_succeeded = true;
     } catch (const DOD::Error& error) {
         ErrorMessageDialog::ShowError(error);
         CloseView();
@@ -84,9 +92,11 @@ void UndoCommand::redo()
         }
         return;
     }
+    m_succeeded = false;
     try {
         m_document->Redo();
         RedoAction();
+        m_succeeded = true;
     } catch (const DOD::Error& error) {
         KWB_LOG << Message("DOD::Error error");
         ErrorMessageDialog::ShowError(error);

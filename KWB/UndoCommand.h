@@ -31,8 +31,10 @@ public:
     void undo() override;
     void redo() override;
 
-    // Runs redo() and tells whether the command is (still) good.
+    // Run redo() and undo() and tell whether the run succeeded (a failure
+    // has been shown and handled as described above).
     bool Redo();
+    bool Undo();
 
     PdfDocument* GetDocument() const { return m_document; }
     MainDocView* GetView() const { return m_view; }

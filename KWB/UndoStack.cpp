@@ -63,9 +63,9 @@ void UndoStack::Undo()
 {
     if (!m_canUndo || m_index < 0 || m_index >= m_commands.size())
         return;
+    bool undone = false;
     try {
-        m_commands[m_index]->undo();
-        --m_index;
+        undone = m_commands[m_index]->Undo();
     } catch (const KWB::Error& error) {
         KWB_LOG << Message(error);
     } catch (const DOD::Error& error) {
@@ -73,6 +73,10 @@ void UndoStack::Undo()
     } catch (...) {
         KWB_LOG << Message("Some unknown exception is caught");
     }
+    // A failed undo changed nothing the stack counts: the index stays with
+    // the command (the checks below then find nothing new).
+    if (undone)
+        --m_index;
     if (m_index < 0) {
         m_canUndo = false;
         emit CanUndoChanged(false);
@@ -89,9 +93,9 @@ void UndoStack::Redo()
 {
     if (!m_canRedo || m_index + 1 >= m_commands.size())
         return;
+    bool redone = false;
     try {
-        ++m_index;
-        m_commands[m_index]->redo();
+        redone = m_commands[m_index + 1]->Redo();
     } catch (const KWB::Error& error) {
         KWB_LOG << Message(error);
     } catch (const DOD::Error& error) {
@@ -99,6 +103,10 @@ void UndoStack::Redo()
     } catch (...) {
         KWB_LOG << Message("Some unknown exception is caught");
     }
+    // A failed redo leaves the index where it was, and with it every state.
+    if (!redone)
+        return;
+    ++m_index;
     if (m_index == m_commands.size() - 1) {
         m_canRedo = false;
         emit CanRedoChanged(false);

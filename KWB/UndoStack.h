@@ -6,7 +6,9 @@
 // oldest, after which undoing everything no longer reaches the saved state,
 // so the stack does not report clean again until SetClean (after a save).
 // The stack owns its commands and deletes them newest first. No exception
-// leaves Undo or Redo. GUI thread only.
+// leaves Undo or Redo; an undo or redo that fails (the command reports it)
+// leaves the index, and with it the states, where they were. GUI thread
+// only.
 
 #include <QList>
 #include <QObject>

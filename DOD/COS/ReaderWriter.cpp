@@ -537,6 +537,17 @@ ObjectPtr ReaderWriter::LiteralStringContext(bool skeleton)
     };
     std::int64_t depth = 1;
     for (;;) {
+        // The plain bytes that the window holds go over in one piece.
+        if (readPos >= m_windowFirst && readPos < m_windowEnd && readPos < m_length) {
+            const char* const from = m_window.data() + (readPos - m_windowFirst);
+            const char* const end = m_window.data() + (std::min(m_windowEnd, m_length) - m_windowFirst);
+            const char* p = from;
+            while (p < end && *p != '(' && *p != ')' && *p != '\\' && *p != '\r')
+                ++p;
+            if (!skeleton)
+                out.append(from, static_cast<std::size_t>(p - from));
+            readPos += p - from;
+        }
         if (EndsOpenObject())
             return object;
         char c = Next();

@@ -4,6 +4,7 @@
 #include "KWB/Model/DebugLogger.h"
 #include "KWB/Model/IReadOnlyDoc.h"
 #include "KWB/Model/LockingLogger.h"
+#include "KWB/Model/ThreadStart.h"
 #include "KWB/Wrappers/PdfPage.h"
 #include "KWB/Wrappers/TextPage.h"
 
@@ -135,7 +136,12 @@ void Renderer::Resume()
         if (!m_looping) {
             wait();
             m_looping = true;
-            start(QThread::InheritPriority);
+            // A thread that cannot be made leaves the renderer stopped, its
+            // jobs queued: the next Resume (the next AddJob) tries again.
+            if (!StartThread(this, "render", nullptr)) {
+                m_looping = false;
+                m_stop = true;
+            }
         }
     }
 }

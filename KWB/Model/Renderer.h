@@ -44,7 +44,8 @@
 //
 // Stop ends the thread after the current job (aborting it) and releases the
 // document; the owner then waits for the thread. A later AddJob starts it
-// again.
+// again. A thread that cannot be made (no memory, no thread left) leaves the
+// renderer stopped with its jobs queued; the next AddJob tries again.
 
 #include "KWB/Model/Error.h"
 #include "KWB/Model/RenderJob.h"

@@ -1,17 +1,19 @@
 #include "KWB/PDFCreation/PCROptions.h"
 
-#include "KWB/Model/DebugLogger.h"
 #include "KWB/Dialogs/ErrorMessageDialog.h"
+#include "KWB/Model/DebugLogger.h"
 #include "KWB/Model/Error.h"
 #include "KWB/Model/FileSystem.h"
 #include "KWB/Options/Model/ReplaceFile.h"
 #include "KWB/Options/Model/SettingsFile.h"
+#include "converter/XML/DOMCore.h"
 #include "pdfcreator/Error.h"
-#include "pdfcreator/XML/XMLDocument.h"
+#include "pdfcreator/XML/XMLNode.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <memory>
 #include <utility>
 
 namespace Corvanta {
@@ -88,14 +90,16 @@ std::wstring ToEnginePath(const QString& path)
 // engine refuses it.
 void LoadText(PCR::Options& options, const std::string& text)
 {
-    PCR::XMLDocument doc;
-    if (!doc.Load(text))
-        throw PCR::Error(PCR::ERR_FILE_OPEN, CORVANTA_HERE);
-    const PCR::XMLNode::Ptr root = doc.GetNode(PCR::Options::KEY_ROT);
+    // Parsed here, not by the engine's XMLDocument, which takes every
+    // failure for a text it cannot read: memory that runs out passes on as
+    // what it is, and a text that is no XML as the parser's own exception.
+    const Common::DOM::DocumentPtr doc = Common::DOM::Parse(text);
+    Poco::XML::Element* root =
+        doc.isNull() ? nullptr : Common::DOM::FirstChildElement(doc.get(), PCR::Options::KEY_ROT);
     if (!root)
         throw PCR::Error(PCR::ERR_WRONG_PARAM, CORVANTA_HERE);
     options.Reset();
-    options.Load(root);
+    options.Load(std::make_shared<PCR::XMLNode>(doc, root));
 }
 
 } // namespace

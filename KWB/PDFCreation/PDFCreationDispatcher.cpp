@@ -1,8 +1,9 @@
 #include "KWB/PDFCreation/PDFCreationDispatcher.h"
 
-#include "KWB/Model/DebugLogger.h"
 #include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/Dialogs/UnsupportedDocumentDialog.h"
+#include "KWB/Model/DebugLogger.h"
+#include "KWB/Model/ThreadStart.h"
 #include "KWB/PDFCreation/AbstractPDFCreationListener.h"
 #include "KWB/PDFCreation/PDFCreationFactory.h"
 
@@ -20,11 +21,15 @@ PDFCreationDispatcher::~PDFCreationDispatcher()
     for (AbstractPDFCreationFactory* job : m_order)
         job->Cancel();
     for (AbstractPDFCreationFactory* job : m_order) {
-        QThread* thread = m_threads.value(job);
-        thread->quit();
-        thread->wait();
-        delete job;
-        delete thread;
+        // A job whose thread could not be made has none.
+        if (QThread* thread = m_threads.value(job)) {
+            thread->quit();
+            thread->wait();
+            delete job;
+            delete thread;
+        } else {
+            delete job;
+        }
     }
 }
 
@@ -66,8 +71,25 @@ void PDFCreationDispatcher::Start(const QStringList& sourcePaths)
     }
     for (AbstractPDFCreationFactory* job : found) {
         m_started.insert(job);
-        m_threads.value(job)->start(QThread::InheritPriority);
+        Error error;
+        if (!StartThread(m_threads.value(job), "PDF creation", &error))
+            FailUnstarted(job, error);
     }
+}
+
+void PDFCreationDispatcher::FailUnstarted(AbstractPDFCreationFactory* job, const Error& error)
+{
+    // The thread was never made, so nothing runs in it: once it is gone the
+    // job, which was moved to it, has no thread and comes back to this one.
+    delete m_threads.value(job);
+    m_threads.insert(job, nullptr);
+    job->moveToThread(thread());
+    // Reported queued, as the job's own thread would report: the caller of
+    // Start still holds the job, and listeners it attaches next hear of it.
+    // Every job is a PDFCreationFactory (InitializeCreationFactories).
+    if (auto* factory = qobject_cast<PDFCreationFactory*>(job))
+        QMetaObject::invokeMethod(
+            factory, [factory, error] { factory->ReportUnstarted(error); }, Qt::QueuedConnection);
 }
 
 AbstractPDFCreationFactory* PDFCreationDispatcher::GetPDFCreationFactory(const QString& sourcePath) const

@@ -6,7 +6,10 @@
 // and announces each created document with NewPDFDocumentCreated.
 //
 // Jobs are found by their source path. Start starts every job of each given
-// path that has not been started yet, so two jobs of one file both run. The
+// path that has not been started yet, so two jobs of one file both run. A job
+// whose thread cannot be made fails with ERR_NOT_ENOUGH_RESOURCES, reported
+// (queued) as a failure of the job itself: FactoryFinished, PDFCreationFailed,
+// the error box. The
 // destructor cancels the jobs still running and waits for their threads.
 // GUI thread only.
 
@@ -27,6 +30,7 @@ namespace KWB {
 
 class AbstractPDFCreationFactory;
 class AbstractPDFCreationListener;
+class Error;
 class PDFCreationFactory;
 
 class PDFCreationDispatcher : public QObject {
@@ -60,6 +64,9 @@ public slots:
 private:
     AbstractPDFCreationFactory* Sender() const;
     QList<AbstractPDFCreationListener*> ListenersOf(AbstractPDFCreationFactory* job) const;
+    // The thread of `job` could not be made: the job comes back to this
+    // thread and fails with `error`.
+    void FailUnstarted(AbstractPDFCreationFactory* job, const Error& error);
     // Out of both tables; the thread ends and the job is deleted later.
     void CleanUp(AbstractPDFCreationFactory* job);
 

@@ -46,6 +46,13 @@ void PDFCreationFactory::Report(Outcome outcome)
     }
 }
 
+void PDFCreationFactory::ReportUnstarted(const KWB::Error& error)
+{
+    m_error = error;
+    KWB_LOG << Message(m_error);
+    Report(Outcome::Failed);
+}
+
 void PDFCreationFactory::Start()
 {
     KWB_LOG << Message("start");

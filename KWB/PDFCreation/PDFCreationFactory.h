@@ -36,6 +36,9 @@ public:
     // secured.
     QString GetPassword() const { return m_password; }
     KWB::Error GetError() const { return m_error; }
+    // The job's thread could not be made: on the home thread, the job
+    // reports a failure with `error` as Start would, without running.
+    void ReportUnstarted(const KWB::Error& error);
 
 signals:
     void FactoryFinished();

@@ -5,6 +5,8 @@
 #include "converter/Layout/ColumnOrderParts.h"
 #include "converter/CharacterClasses.h"
 
+#include <string_view>
+
 namespace Corvanta {
 namespace VUD {
 namespace ColumnOrder {
@@ -90,7 +92,7 @@ bool IsFolio(const std::u16string& text)
 
 // Whether a word is a page number as an index gives it: digits, a letter
 // or two before or among them ("U31", "xii" not), a dash of a range.
-bool IsPageRef(const std::u16string& word)
+bool IsPageRef(std::u16string_view word)
 {
     if (word.empty() || word.size() > kPageRefChars)
         return false;
@@ -107,30 +109,36 @@ bool IsPageRef(const std::u16string& word)
     return digit && letters <= kPageRefLetters;
 }
 
-// The words of a text, as blanks separate them.
-std::vector<std::u16string> WordsOf(const std::u16string& text)
+// Whether a character parts the words of a text.
+bool PartsWords(char16_t c)
 {
-    std::vector<std::u16string> words;
-    std::u16string word;
-    for (const char16_t c : text) {
-        if (c == u' ' || c == u'\t' || c == 0xA0) {
-            if (!word.empty())
-                words.push_back(word);
-            word.clear();
-        } else {
-            word += c;
-        }
+    return c == u' ' || c == u'\t' || c == 0xA0;
+}
+
+// The words of a text, as blanks separate them, each given to `f` in turn
+// (as a view into the text) until it answers false.
+template <typename F> void EachWord(const std::u16string& text, F f)
+{
+    const std::size_t n = text.size();
+    std::size_t k = 0;
+    while (k < n) {
+        while (k < n && PartsWords(text[k]))
+            ++k;
+        if (k == n)
+            return;
+        const std::size_t first = k;
+        while (k < n && !PartsWords(text[k]))
+            ++k;
+        if (!f(std::u16string_view(text).substr(first, k - first)))
+            return;
     }
-    if (!word.empty())
-        words.push_back(word);
-    return words;
 }
 
 // A word without the comma after it.
-std::u16string WithoutComma(std::u16string word)
+std::u16string_view WithoutComma(std::u16string_view word)
 {
     if (!word.empty() && word.back() == u',')
-        word.pop_back();
+        word.remove_suffix(1);
     return word;
 }
 
@@ -138,20 +146,28 @@ std::u16string WithoutComma(std::u16string word)
 bool IsPageRefList(const std::u16string& text)
 {
     bool any = false;
-    for (const std::u16string& word : WordsOf(text)) {
-        if (!any && word.find_first_not_of(u'.') == std::u16string::npos)
-            continue;
-        if (!IsPageRef(WithoutComma(word)))
+    bool refs = true;
+    EachWord(text, [&](std::u16string_view word) {
+        if (!any && word.find_first_not_of(u'.') == std::u16string_view::npos)
+            return true;
+        if (!IsPageRef(WithoutComma(word))) {
+            refs = false;
             return false;
+        }
         any = true;
-    }
-    return any;
+        return true;
+    });
+    return refs && any;
 }
 
 bool EndsWithPageRef(const std::u16string& text)
 {
-    const std::vector<std::u16string> words = WordsOf(text);
-    return !words.empty() && IsPageRef(WithoutComma(words.back()));
+    std::u16string_view last;
+    EachWord(text, [&](std::u16string_view word) {
+        last = word;
+        return true;
+    });
+    return !last.empty() && IsPageRef(WithoutComma(last));
 }
 
 // Whether a token's characters stand at one pitch, as a monospaced font

@@ -33,10 +33,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Corvanta {
 namespace VUD {
+
+class FontTracker;
 
 class ControlToken;
 class ConversionSection;
@@ -454,8 +457,15 @@ public:
     // That glyph is a marker (IsMarker), and its x.
     bool bLastGlyphMarker = false;
     float fLastGlyphX = 0.0f;
-    std::shared_ptr<Font> pSlantAsked;
-    bool bSlantAnswer = false;
+    // The answers for the last fonts asked (a page's text takes turns
+    // between a few), held so that no other font takes their places.
+    std::vector<std::pair<std::shared_ptr<Font>, bool>> vSlantAsked;
+    // What the face name of the tracker asked last holds (DescribeNewGlyph):
+    // the tracker is held, so no other one takes its place while it is
+    // kept.
+    std::shared_ptr<const FontTracker> pFaceNamesAsked;
+    bool bFaceCourier = false;
+    bool bFaceConsole = false;
     // Where the last token text asked whether it is a number held a unit no
     // number holds: asked again for the growing token, that one unit answers
     // (a hint only, checked against the text every time it is used).

@@ -348,6 +348,15 @@ void Tokenizer::DescribeNewGlyph(const GlyphArrival& a, NewGlyph& g)
         if (const FontTracker* tracker = pDocument->OutputFonts.TrackerAt(g.fontId)) {
             g.S = static_cast<int>(tracker->size + 0.07);
             g.tracker = tracker;
+            // The glyphs of a run share their tracker: its name is searched
+            // once for the run.
+            if (tracker != pFaceNamesAsked.get()) {
+                pFaceNamesAsked = pDocument->OutputFonts.GetTrackerFromID(g.fontId);
+                bFaceCourier = tracker->faceName.find(L"Courier") != std::wstring::npos;
+                bFaceConsole = tracker->faceName.find(L"Console") != std::wstring::npos;
+            }
+            g.courierName = bFaceCourier;
+            g.consoleName = bFaceConsole;
         }
     }
     if ((g.ch == 0x201C || g.ch == 0x201D) && g.FontName() == L"Arial Unicode MS")

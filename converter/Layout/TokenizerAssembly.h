@@ -57,6 +57,9 @@ struct Tokenizer::NewGlyph {
         static const std::wstring none;
         return tracker ? tracker->faceName : none;
     }
+    // The face name holds "Courier" or "Console".
+    bool courierName = false;
+    bool consoleName = false;
 
     // Word-break state shared by the decision and the storing steps.
     float f = 0.0f;        // gap factor

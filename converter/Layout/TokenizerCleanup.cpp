@@ -167,6 +167,8 @@ private:
         std::size_t last = 0;
     };
 
+    std::vector<std::size_t> vCells;
+
     bool SameCell(const Token& u, std::size_t j, const Token& b, std::size_t m, float tol) const
     {
         if (j >= u.sText.size() || IsSpace(u.sText[j]) || CodePointAt(u.sText, j) == CodePointAt(b.sText, m))
@@ -184,8 +186,9 @@ private:
     {
         const std::size_t n = b.sText.size();
         std::size_t start = 0;
-        // The cells of the run, refilled for each word.
-        std::vector<std::size_t> cells;
+        // The cells of the run, refilled for each word (and kept from token
+        // to token).
+        std::vector<std::size_t>& cells = vCells;
         while (start < n) {
             // The run: a word whose cells follow each other without a gap.
             while (start < n && IsSpace(b.sText[start]))

@@ -236,7 +236,7 @@ bool Tokenizer::bJoinsCurrent(NewGlyph& g, bool overlapFlag)
         if (NumberText(t.sText, true, europ, uNotNumberAt)) {
             g.f *= 0.8f;
             g.s *= 0.8f;
-        } else if (g.FontName().find(L"Courier") != std::wstring::npos && g.fontId == t.vFontIds[n - 1] &&
+        } else if (g.courierName && g.fontId == t.vFontIds[n - 1] &&
                    !(g.font() && g.font()->isFixedPitchByWidths)) {
             // A Courier's letters touch and its words stand a letter apart;
             // a face known fixed only by its widths keeps the common gap.
@@ -446,7 +446,7 @@ bool Tokenizer::OnTypewriterGrid(const Token& t, const NewGlyph& g)
     // A face the file or its widths call fixed-pitch, or a Courier (the
     // standard font, whose file may give neither).
     if (g.r != 0 || n == 0 || t.vCharX.size() != n || t.vFontIds.size() != n || !g.font() ||
-        !(g.font()->isFixedPitch || g.FontName().find(L"Courier") != std::wstring::npos))
+        !(g.font()->isFixedPitch || g.courierName))
         return false;
     // Dots after a dot are a leader's, spaced by the leader's own rule.
     if (IsSpace(t.sText[n - 1]) || IsSpace(g.c) || (g.c == u'.' && t.sText[n - 1] == u'.') ||

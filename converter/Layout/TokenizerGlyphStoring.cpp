@@ -166,6 +166,14 @@ bool FormulaGap(const std::u16string& text, std::size_t n, char32_t next)
         return true;
     const std::size_t end = std::min(n, text.size());
     for (std::size_t i = end; i > 0 && end - i < kFormulaReach; --i) {
+        // A unit of the ASCII range is a character of its own, and only
+        // four of them are signs: most text is read without decoding.
+        const char16_t unit = text[i - 1];
+        if (unit < 0x80) {
+            if (unit == u'+' || unit == u'<' || unit == u'=' || unit == u'>')
+                return true;
+            continue;
+        }
         const char32_t c = CodePointAt(text, i - 1);
         if (IsMathSign(c) && !IsFormulaLetter(c))
             return true;
@@ -528,8 +536,7 @@ void Tokenizer::InsertGapSpaces(GlyphAppend& st)
         if (t.sText.back() == u' ' && st.p < std::max(t.fXMaxClosed + 0.6 * st.u, st.threshold))
             k = 0.0;
         if (st.u > 1.0) {
-            const bool fixed = g.FontName().find(L"Console") != std::wstring::npos ||
-                               g.FontName().find(L"Courier") != std::wstring::npos;
+            const bool fixed = g.consoleName || g.courierName;
             k += std::floor((st.p - st.threshold) * (fixed ? 1.0 : 1.25) / st.u);
         }
         // Bounded: a glyph far right of its token (a stray text
@@ -838,11 +845,15 @@ bool Tokenizer::GlyphSlanted(const NewGlyph& g)
     const std::shared_ptr<Font>& font = g.font();
     if (!font)
         return false;
-    if (font == pSlantAsked)
-        return bSlantAnswer;
-    pSlantAsked = font;
-    bSlantAnswer = font->isItalic || IsItalicFontName(font->name);
-    return bSlantAnswer;
+    for (const auto& asked : vSlantAsked)
+        if (asked.first == font)
+            return asked.second;
+    constexpr std::size_t kSlantsKept = 8;
+    if (vSlantAsked.size() >= kSlantsKept)
+        vSlantAsked.erase(vSlantAsked.begin());
+    const bool slanted = font->isItalic || IsItalicFontName(font->name);
+    vSlantAsked.emplace_back(font, slanted);
+    return slanted;
 }
 
 void Tokenizer::StoreFirstChar(NewGlyph& g, Token& token)

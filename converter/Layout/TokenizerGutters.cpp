@@ -216,10 +216,49 @@ void MarkEvenLetters(const std::u16string& text, std::vector<Gap>& gaps, double 
 // more, five steps at least; a gap between two characters one pitch apart
 // is a letter gap, never a gutter. Cells of a monospaced table stand a
 // blank or more apart, drawn or not, so their gaps span more than a pitch.
+// A quick test that proportional text fails: whether the steps between the
+// positions `x` (six or more) can stand on a grid as MarkGridLetters asks,
+// four fifths of them within the tolerance of their middle step (the
+// pitch). Two steps next to each other that are both on the pitch differ by
+// twice that tolerance at most, and each step off it spoils two such pairs
+// at most. The pitch is no larger than the largest of any steps/2 + 1
+// steps, which bounds the tolerance. False only where the grid is ruled
+// out; steps that are no numbers leave it to the full test.
+bool MayStandOnGrid(const std::vector<float>& x)
+{
+    const std::size_t steps = x.size() - 1;
+    const std::size_t middle = steps / 2;
+    float firstMost = -kInfinity, lastMost = -kInfinity;
+    for (std::size_t k = 0; k < steps; ++k) {
+        const float step = x[k + 1] - x[k];
+        if (!std::isfinite(step))
+            return true;
+        if (k <= middle)
+            firstMost = std::max(firstMost, step);
+        if (k + middle + 1 >= steps)
+            lastMost = std::max(lastMost, step);
+    }
+    const float bound = std::min(firstMost, lastMost);
+    if (!(bound > 0.0f))
+        return false;
+    // A little over twice the largest tolerance: rounding never rules out
+    // a grid the full test finds.
+    const float limit = 2.02f * std::max(0.1f, 0.03f * bound);
+    const std::size_t evenNeeded = (8 * steps + 9) / 10;
+    const std::size_t offPitch = steps - evenNeeded;
+    std::size_t close = 0;
+    for (std::size_t k = 0; k + 2 <= steps; ++k)
+        if (std::fabs((x[k + 2] - x[k + 1]) - (x[k + 1] - x[k])) <= limit)
+            ++close;
+    return close + 2 * offPitch >= steps - 1;
+}
+
 void MarkGridLetters(const Token& t, std::vector<Gap>& gaps)
 {
     const std::size_t n = t.sText.size();
     if (gaps.empty() || n < 6 || t.vCharX.size() != n)
+        return;
+    if (!MayStandOnGrid(t.vCharX))
         return;
     // The steps are taken again from the positions where they are counted:
     // one scratch vector, reused from token to token, holds the ones the
@@ -504,8 +543,12 @@ bool Tokenizer::SplitTokensAtGutters()
         }
         row.tokens.push_back(t);
         row.size = std::max(row.size, t->dFontSize);
-        for (const Gap& gap : gaps(*t))
-            row.gaps.push_back(gap);
+        const std::vector<Gap>& tokenGaps = gaps(*t);
+        row.gaps.insert(row.gaps.end(), tokenGaps.begin(), tokenGaps.end());
+        // Room for the token's characters at once: most rows are one token.
+        const std::size_t chars = std::min(t->sText.size(), t->vCharX.size());
+        if (row.ink.capacity() < row.ink.size() + chars)
+            row.ink.reserve(std::max(2 * row.ink.capacity(), row.ink.size() + chars));
         for (std::size_t k = 0; k < t->sText.size() && k < t->vCharX.size(); ++k) {
             const InkChar c = InkAt(*t, k);
             if (!c.blank && c.right > c.left)
@@ -531,6 +574,8 @@ bool Tokenizer::SplitTokensAtGutters()
     // Where each token is cut: the left edges of the characters that start
     // its parts.
     std::map<Token*, std::set<std::size_t>> cuts;
+    // The rows beside the band of one gap, refilled for each gap.
+    std::vector<Side> sides;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         for (Token* t : rows[r].tokens) {
             for (const Gap& gap : gaps(*t)) {
@@ -555,7 +600,7 @@ bool Tokenizer::SplitTokensAtGutters()
                 // closely.
                 Span band = gap.band;
                 std::size_t top = r, bottom = r;
-                std::vector<Side> sides;
+                sides.clear();
                 const auto extend = [&](std::size_t k, std::size_t from) {
                     const Row& row = rows[k];
                     if (row.ink.empty())

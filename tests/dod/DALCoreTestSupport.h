@@ -37,6 +37,13 @@ protected:
         while (Corvanta::DOD::DAL::IsInitialized())
             ASSERT_FALSE(Corvanta::DOD::DAL::UnInitialize().Failed());
     }
+    // What TearDown could not stop while a derived fixture still held a
+    // document stops once the fixture's members are gone.
+    ~DALCoreTest() override
+    {
+        StopLayerFully("document access layer", [] { return Corvanta::DOD::DAL::IsInitialized(); },
+                       [] { return Corvanta::DOD::DAL::UnInitialize(); });
+    }
 
     // A string that lives as long as the test, and a read-write stream over it.
     std::string& NewFile(const std::string& bytes = std::string())

@@ -165,11 +165,13 @@ inline PdfBuilder SimpleDocument(const std::string& version = "1.4")
 class DocumentTest : public StdLocaleTest {
 protected:
     void SetUp() override { ASSERT_FALSE(Corvanta::DOD::COS::Initialize(m_dir.Path(), 1 << 20).Failed()); }
-    void TearDown() override
+    // The layer stops here rather than in TearDown: the documents a derived
+    // fixture holds are gone by now, and a document still alive would keep
+    // the layer (and this test's removed temporary folder) for the next test.
+    ~DocumentTest() override
     {
-        while (Corvanta::DOD::COS::IsInitialized())
-            if (Corvanta::DOD::COS::UnInitialize().Failed())
-                break;
+        StopLayerFully("object layer", [] { return Corvanta::DOD::COS::IsInitialized(); },
+                       [] { return Corvanta::DOD::COS::UnInitialize(); });
     }
 
     // A read-only stream over a copy of `bytes` that lives as long as the test.

@@ -1,12 +1,18 @@
 #include "KWB/Options/Model/SettingsFile.h"
 
+#include "DOD/Util/MachineFailure.h"
 #include "KWB/Model/DebugLogger.h"
+#include "KWB/Model/MachineFailure.h"
 #include "KWB/Util/Model/MoveAside.h"
+#include "converter/Error.h"
 #include "converter/XML/DOMCore.h"
+#include "pdfcreator/Error.h"
 
-#include <QSet>
+#include <Poco/DOM/DOMWriter.h>
 #include <Poco/DOM/NodeList.h>
 #include <Poco/Exception.h>
+#include <Poco/XML/XMLWriter.h>
+#include <QSet>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +25,7 @@
 #include <cmath>
 #include <exception>
 #include <map>
+#include <sstream>
 #include <vector>
 
 #include <mutex>
@@ -156,6 +163,23 @@ bool LeafTexts(const std::string& text, const std::string& section, std::map<std
     }
 }
 
+// The text of `node` as Common::DOM::Serialize writes it, except that memory
+// that runs out while it is written is thrown: the writer's streams keep only
+// their bad state, and the text would come back cut short.
+std::string Written(const Node* node)
+{
+    Poco::XML::DOMWriter writer;
+    writer.setOptions(Poco::XML::XMLWriter::WRITE_XML_DECLARATION | Poco::XML::XMLWriter::PRETTY_PRINT);
+    writer.setNewLine(Poco::XML::XMLWriter::NEWLINE_CRLF);
+    writer.setIndent("\t");
+    std::ostringstream out;
+    writer.writeNode(out, node);
+    // A string stream goes bad only for the memory it could not get.
+    if (!out.good())
+        throw std::bad_alloc();
+    return out.str();
+}
+
 // A document holding the root (with its attributes) and the chain of
 // elements down to `last`; `last` with all it holds when `whole` (one value
 // alone), else without it (the document without values).
@@ -171,7 +195,7 @@ std::string Chain(Element* root, Element* last, bool whole)
         Poco::AutoPtr<Node> copy = doc->importNode(*element, whole && *element == last);
         parent = parent->appendChild(copy);
     }
-    return Common::DOM::Serialize(doc);
+    return Written(doc);
 }
 
 bool ReadsAsBool(const std::string& text, bool& value)
@@ -207,6 +231,29 @@ QString What(const std::exception& error)
     if (const auto* poco = dynamic_cast<const Poco::Exception*>(&error))
         return QString::fromStdString(poco->displayText());
     return QString::fromLocal8Bit(error.what());
+}
+
+// Inside a handler: whether the exception being handled is a failure of the
+// machine (memory above all), never a sign of the file's damage.
+bool HandlingMachineFailure()
+{
+    try {
+        throw;
+    } catch (const Error& error) {
+        return IsMachineFailure(error);
+    } catch (const PCR::Error& error) {
+        // The engines' records, as the application reads them.
+        return IsMachineFailure(Error(error));
+    } catch (const VUD::Error& error) {
+        return IsMachineFailure(Error(error));
+    } catch (...) {
+        try {
+            DOD::RethrowMachineFailure();
+        } catch (...) {
+            return true;
+        }
+        return false;
+    }
 }
 
 } // namespace
@@ -270,9 +317,29 @@ SettingsFile::~SettingsFile()
     KWB_LOG << Message(line);
 }
 
+bool SettingsFile::LeftForMachineFailure()
+{
+    if (!std::current_exception() || !HandlingMachineFailure())
+        return false;
+    if (!m_unread && !m_missing && !m_setAside) {
+        m_unread = true;
+        m_bytes.clear();
+        m_missingKeys.clear();
+        m_refusedKeys.clear();
+        KWB_LOG << Message(QStringLiteral("Settings file \"%1\" could not be read for lack of memory or another "
+                                          "failure of the system; the defaults are used for it in this run, and "
+                                          "the file is left as it is")
+                               .arg(Native(m_path)));
+    }
+    return true;
+}
+
 void SettingsFile::SetAside(const QString& reason)
 {
-    if (m_setAside || m_missing)
+    if (m_setAside || m_missing || m_unread)
+        return;
+    // Memory that ran out says nothing of the file.
+    if (LeftForMachineFailure())
         return;
     m_setAside = true;
     m_bytes.clear();
@@ -426,6 +493,10 @@ bool SettingsFile::ReadEngineDocument(const EngineForm& form)
             form.probe(Chain(root, leaf.element, true));
             kept.push_back(leaf);
         } catch (...) {
+            // A value is refused for what it says, never for the memory
+            // its probe lacked: then nothing of the file is taken.
+            if (LeftForMachineFailure())
+                return false;
             Refused(QString::fromStdString(leaf.path));
         }
     }
@@ -436,7 +507,7 @@ bool SettingsFile::ReadEngineDocument(const EngineForm& form)
             leaf.element->parentNode()->removeChild(leaf.element);
     }
     try {
-        form.load(Common::DOM::Serialize(doc));
+        form.load(Written(doc));
     } catch (const std::exception& error) {
         SetAside(QStringLiteral("its values cannot be taken together: ") + What(error));
         return false;

@@ -15,6 +15,12 @@
 // log line names them all when the SettingsFile goes (once a run: the same
 // line is not written again).
 //
+// A failure of the machine (memory that runs out, ERR_NOT_ENOUGH_MEMORY and
+// the other codes of IsMachineFailure) while the file is parsed or checked
+// says nothing of the file: it is left where it is, untouched and unlisted,
+// one log line says so, and the defaults serve for it in this run (IsRead
+// turns false, as after a setting aside).
+//
 // Readers never read a missing key as false or 0: the typed readers below
 // leave the caller's value, which holds the default, for every key they
 // cannot take.
@@ -48,12 +54,21 @@ public:
     // No file at the path: the defaults serve, nothing is said.
     bool IsMissing() const { return m_missing; }
     // The file's bytes were read whole and it has not been set aside.
-    bool IsRead() const { return !m_missing && !m_setAside; }
+    bool IsRead() const { return !m_missing && !m_setAside && !m_unread; }
     const QByteArray& Bytes() const { return m_bytes; }
+    // The file was not read in this run for a failure of the machine.
+    bool IsLeftUnread() const { return m_unread; }
 
     // The file cannot be taken whole for `reason` (one line of text): it is
-    // set aside, logged and listed for the user's notice. Once only.
+    // set aside, logged and listed for the user's notice. Once only. Called
+    // while a machine failure is handled, it leaves the file for this run
+    // instead (LeftForMachineFailure).
     void SetAside(const QString& reason);
+    // For a catch clause of a reading: true when the exception being
+    // handled is a failure of the machine, after which the file is left
+    // unread for this run as described above; false (nothing done) for any
+    // other exception, and outside a handler.
+    bool LeftForMachineFailure();
     bool IsSetAside() const { return m_setAside; }
     // Where the file went; empty when it could not be renamed.
     const QString& KeptAs() const { return m_keptAs; }
@@ -110,6 +125,7 @@ private:
     QByteArray m_bytes;
     bool m_missing = false;
     bool m_setAside = false;
+    bool m_unread = false;
     QString m_keptAs;
     QStringList m_missingKeys;
     QStringList m_refusedKeys;

@@ -234,6 +234,9 @@ bool VUDOptions::LoadDefault(ErrorHandler& handler)
     }
     if (!LoadStandard(handler))
         return false;
+    // A copy left unread for a machine failure stays where it was.
+    if (!file.IsSetAside())
+        return true;
     std::lock_guard<std::mutex> guard(m_mutex);
     m_setAsideCopy = file.KeptAs().isEmpty() ? path : file.KeptAs();
     return true;

@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include <sys/mman.h>
 
@@ -391,10 +392,9 @@ void Draw::LetGoOfPage(const VUD::Page* page)
         return;
     if (pPDFPage.get() == page)
         pPDFPage.reset();
-    if (pCodesPage == page) {
-        mFontCodes.clear();
+    // The next page drops the answers of the fonts this one let go of.
+    if (pCodesPage == page)
         pCodesPage = nullptr;
-    }
     VUD::Draw::LetGoOfPage(page);
 }
 
@@ -416,6 +416,8 @@ ImageConverter::Ptr Draw::DrawPage(PageNumber pageNo, PageTokenizationType type,
 {
     bPatternColor = false;
     bFormHasFill = false;
+    for (CountedBaseline& counted : aCountedBaselines)
+        counted = CountedBaseline();
     aggPath.remove_all();
     bClipPending = false;
     iLastImageOp = -1;
@@ -969,9 +971,10 @@ void Draw::RecordHandledFailure(std::int32_t operatorType)
 bool Draw::RunGuarded(const Operator& op)
 {
     const std::int32_t type = op.GetTypeId();
-    std::unique_ptr<DrawCheckpoint> checkpoint;
+    // On the stack: most operators of a text page take one.
+    std::optional<DrawCheckpoint> checkpoint;
     if (NeedsCheckpoint(type) && pState)
-        checkpoint.reset(new DrawCheckpoint(*this));
+        checkpoint.emplace(*this);
     try {
         return Dispatch(op);
     } catch (...) {

@@ -456,6 +456,15 @@ private:
     // page's orientation counters, and its baseline among the text lines of
     // that orientation (spaces do not count).
     void CountGlyphAngle(UCS2Char unit, int angle, double x, double y);
+    // The baseline CountGlyphAngle last put into each orientation's set, and
+    // the set's size then: the glyphs of a line meet the set only once.
+    struct CountedBaseline {
+        const std::set<std::int32_t>* set = nullptr;
+        std::size_t size = 0;
+        std::int32_t value = 0;
+        // The position across the baseline it was rounded from.
+        double across = 0.0;
+    } aCountedBaselines[4];
     // Emits the units of one code at text-space origin under `trm`, the
     // advance scaled by `scaleX` and the height by `scaleY` (the lengths of
     // the text's axes on the page); with `joins`, each glyph joins the
@@ -504,8 +513,8 @@ private:
     // them, and no writer writes them apart then). `background` itself may
     // be the remembered picture of another pass and is left as it is.
     ImageConverter::Ptr DrawWidgetsOnBackground(const ImageConverter::Ptr& background);
-    // The answers of a font with one-byte codes, per byte, for the page
-    // being drawn.
+    // The answers of a font with one-byte codes, per byte, kept while the
+    // font lives: a font is the same font on every page that names it.
     struct SimpleFontCodes {
         struct Entry {
             bool known = false;
@@ -520,7 +529,8 @@ private:
             bool marks = false;
             double width = 0;
         };
-        std::shared_ptr<Font> font;
+        // Not held: the document lets go of a font no page uses any more.
+        std::weak_ptr<Font> font;
         Entry codes[256];
         // The mean of the font's positive advances (-1 until needed), the
         // height of a Type 3 glyph without an advance of its own.

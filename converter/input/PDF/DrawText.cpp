@@ -328,8 +328,21 @@ void Draw::CountGlyphAngle(UCS2Char unit, int angle, double x, double y)
         // needs to know that they are many.
         std::set<std::int32_t>& baselines = page.GlyphBaselines[angle / 90];
         const double across = angle % 180 == 0 ? y : x;
-        if (baselines.size() < 512 && std::isfinite(across) && std::fabs(across) < 1e7)
-            baselines.insert(static_cast<std::int32_t>(std::lround(across)));
+        // The set only grows here (or is emptied): at the size it had after
+        // the last baseline went in, that baseline is still in it, and the
+        // glyphs after it on its line add nothing.
+        CountedBaseline& last = aCountedBaselines[angle / 90];
+        const bool counted = last.set == &baselines && last.size == baselines.size();
+        if (!(counted && across == last.across) && baselines.size() < 512 && std::isfinite(across) &&
+            std::fabs(across) < 1e7) {
+            const std::int32_t baseline = static_cast<std::int32_t>(std::lround(across));
+            if (!counted || last.value != baseline)
+                baselines.insert(baseline);
+            last.set = &baselines;
+            last.size = baselines.size();
+            last.value = baseline;
+            last.across = across;
+        }
     }
     switch (angle) {
     case 0:
@@ -965,13 +978,15 @@ void Draw::FlushActualText()
 
 Draw::SimpleFontCodes& Draw::CodesOf(const std::shared_ptr<Font>& font)
 {
-    // Kept for one page: a new page pass starts afresh.
+    // A new page lets go of the answers of fonts the document no longer
+    // holds.
     if (pCodesPage != pPage.get()) {
-        mFontCodes.clear();
+        for (auto it = mFontCodes.begin(); it != mFontCodes.end();)
+            it = it->second.font.expired() ? mFontCodes.erase(it) : std::next(it);
         pCodesPage = pPage.get();
     }
     SimpleFontCodes& codes = mFontCodes[font.get()];
-    if (codes.font != font) {
+    if (codes.font.owner_before(font) || font.owner_before(codes.font) || codes.font.expired()) {
         codes = SimpleFontCodes();
         codes.font = font;
     }

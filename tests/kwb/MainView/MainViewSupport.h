@@ -98,7 +98,22 @@ public:
             throw KWB::Error(KWB::ERR_INCONSISTENCY, __PRETTY_FUNCTION__, __LINE__);
         KWB::PdfDocument::TakeSnapshot();
     }
+    // Called before the library's undo or redo step; a throw fails it with
+    // the document unchanged.
+    void Undo(bool keepRedo) override
+    {
+        if (failUndo)
+            failUndo();
+        KWB::PdfDocument::Undo(keepRedo);
+    }
+    void Redo() override
+    {
+        if (failRedo)
+            failRedo();
+        KWB::PdfDocument::Redo();
+    }
     bool failSnapshot = false;
+    std::function<void()> failUndo, failRedo;
 };
 
 // Closes every modal box that opens while it lives and keeps the texts of

@@ -163,6 +163,59 @@ TEST_F(UndoStackTest, AFailedSnapshotUndoesNoEarlierStep)
     EXPECT_EQ(m_doc->GetTitle(), m_original);
 }
 
+// An undo or a redo that fails (the library refuses the step, the document
+// unchanged) leaves the stack where it was: nothing is announced, and the
+// next redo or undo takes the same command again.
+TEST_F(UndoStackTest, AFailedUndoOrRedoLeavesTheStackWhereItWas)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> fail;
+        int boxes;
+    };
+    const std::vector<Case> cases = {
+        {"library error", [] { throw DOD::Error(DOD::ERR_INCONSISTENCY, CORVANTA_HERE); }, 1},
+        {"document error", [] { throw KWB::Error(KWB::ERR_WRONG_PARAM, __PRETTY_FUNCTION__, __LINE__); }, 1},
+        {"standard exception", [] { throw std::runtime_error("broken"); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KWB::UndoStack stack(10);
+        ASSERT_TRUE(stack.Push(Command("One")));
+        ASSERT_TRUE(stack.Push(Command("Two")));
+        StackRecorder recorder(stack);
+        const auto expectState = [&](const char* step, int index, const char* title, bool canUndo, bool canRedo) {
+            EXPECT_EQ(stack.GetIndex(), index) << step;
+            EXPECT_EQ(m_doc->GetTitle(), QString::fromLatin1(title)) << step;
+            EXPECT_EQ(stack.CanUndo(), canUndo) << step;
+            EXPECT_EQ(stack.CanRedo(), canRedo) << step;
+            EXPECT_EQ(recorder.Take(), QString()) << step << ": nothing announced";
+        };
+        // Every box answered, also those a stack that moved would cause.
+        MessageCloser closer;
+        m_doc->failUndo = c.fail;
+        stack.Undo();
+        m_doc->failUndo = nullptr;
+        EXPECT_EQ(closer.count, c.boxes);
+        expectState("failed undo", 1, "Two", true, false);
+        stack.Redo();
+        expectState("redo after the failed undo", 1, "Two", true, false);
+        stack.Undo();
+        EXPECT_EQ(recorder.Take(), QStringLiteral("Redo(1)"));
+        EXPECT_EQ(m_doc->GetTitle(), QStringLiteral("One")) << "the same command undone";
+        m_doc->failRedo = c.fail;
+        stack.Redo();
+        m_doc->failRedo = nullptr;
+        EXPECT_EQ(closer.count, 2 * c.boxes);
+        expectState("failed redo", 0, "One", true, true);
+        stack.Redo();
+        EXPECT_EQ(recorder.Take(), QStringLiteral("Redo(0)"));
+        EXPECT_EQ(stack.GetIndex(), 1);
+        EXPECT_EQ(m_doc->GetTitle(), QStringLiteral("Two")) << "the same command redone";
+        EXPECT_EQ(closer.count, 2 * c.boxes) << "no box but the two failures'";
+    }
+}
+
 // The view: commands only for PDF documents, deleted when refused; the
 // stack is cleared after a save that succeeded only.
 TEST_F(UndoStackTest, ViewExecutesCommandsAndSaves)

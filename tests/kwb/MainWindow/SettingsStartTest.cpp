@@ -12,6 +12,18 @@
 #include "kwb/MainWindow/MainWindowSupport.h"
 #include "kwb/Wrappers/LogTail.h"
 
+#include "dod/AllocationFailures.h"
+
+#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
+#include <sanitizer/lsan_interface.h>
+// Poco's XML and Qt's DOM lose what they had built when one of their own
+// allocations fails inside them: the leak checker does not count what a
+// reading under an injected failure allocates.
+#define SETTINGS_TEST_IGNORE_LIBRARY_LEAKS __lsan::ScopedDisabler lsanDisabler
+#else
+#define SETTINGS_TEST_IGNORE_LIBRARY_LEAKS
+#endif
+
 #include "KWB/Conversion/Model/AsyncDocumentConverter.h"
 #include "KWB/Conversion/Model/BasicConversionDocument.h"
 #include "KWB/Dialogs/InfoMessageDialog.h"
@@ -48,6 +60,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <random>
 
 namespace Corvanta {
@@ -493,6 +506,71 @@ TEST_F(SettingsStart, MissingKeysTakeTheirDefaultsAndAreWrittenBack)
 // A damaged PDF-creation engine file at start: the common message naming
 // the file and no other box (the engine's own error box never shows), the
 // file set aside, its line in the log.
+// Memory that runs out while a settings file is read is no damage of the
+// file: each file's reading runs once for each of its allocations (every
+// few in the long ones), that allocation failing (the counting operator new
+// of this program). No run sets a file aside or changes one, none is listed
+// for the user's notice, and a reading without a failure afterwards takes
+// the file's values.
+TEST_F(SettingsStart, MemoryThatRunsOutWhileReadingSetsNoFileAside)
+{
+    WriteAllFiles();
+    const QDir user(m_user.path());
+    const QStringList names = user.entryList(QDir::Files, QDir::Name);
+    std::map<QString, QByteArray> bytes;
+    for (const QString& name : names)
+        bytes[name] = Read(user.filePath(name));
+    KWB::TakeDamagedSettingsFiles();
+    const std::map<std::string, std::function<void()>> readers = {
+        {"Options.UI.xml",
+         [] {
+             KWB::Options::GetInstance()->LoadDefault();
+             KWB::RecentFiles::Instance()->LoadFromSettings();
+         }},
+        {"Options.UI.Common.xml", [] { KWB::CommonUIOptions::GetInstance()->LoadDefault(); }},
+        {"Options.PDFConversion.xml", [] { KWB::ConversionOptions::GetInstance()->LoadDefault(); }},
+        {"Options.PDFCreation.xml", [] { KWB::PDFCreationOptions::GetInstance().LoadDefault(); }},
+        {"Options.PCR.pcrt", [] { KWB::PCROptions::GetInstance().LoadDefault(); }},
+        {"Options.VUD.vuzo",
+         [] {
+             KWB::ErrorHandler handler;
+             KWB::VUDOptions::GetInstance()->LoadDefault(handler);
+         }},
+    };
+    for (const FileCase& file : Files()) {
+        SCOPED_TRACE(file.name);
+        const auto reader = readers.find(file.name);
+        ASSERT_NE(reader, readers.end());
+        reader->second(); // the singletons made before any failure
+        const std::uint64_t total = CorvantaTest::CountAllocations(reader->second);
+        ASSERT_GT(total, 0u);
+        const std::uint64_t stride = std::max<std::uint64_t>(1, total / 3000);
+        int failed = 0;
+        for (std::uint64_t nth = 1; nth <= total; nth += stride) {
+            {
+                SETTINGS_TEST_IGNORE_LIBRARY_LEAKS;
+                CorvantaTest::AllocationFailure failure(nth);
+                try {
+                    reader->second();
+                } catch (...) {
+                    // A failure may end the reading: it is no damage either.
+                }
+                failed += failure.Failed() ? 1 : 0;
+            }
+            const QList<KWB::DamagedSettingsFile> listed = KWB::TakeDamagedSettingsFiles();
+            ASSERT_TRUE(listed.isEmpty())
+                << "allocation " << nth << " of " << total << " set aside " << listed.front().path.toStdString();
+            ASSERT_EQ(user.entryList(QDir::Files, QDir::Name), names) << "allocation " << nth << " of " << total;
+            ASSERT_EQ(Read(user.filePath(QString::fromLatin1(file.name))), bytes[QString::fromLatin1(file.name)])
+                << "allocation " << nth << " of " << total;
+        }
+        EXPECT_GT(failed, 0);
+        ResetAll();
+        reader->second();
+        EXPECT_TRUE(file.changed()) << "read whole without a failure";
+    }
+}
+
 TEST_F(SettingsStart, ADamagedEngineFileShowsOnlyTheCommonMessage)
 {
     WriteAllFiles();

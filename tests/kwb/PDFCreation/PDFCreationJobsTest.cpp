@@ -16,8 +16,11 @@
 #include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/Dialogs/UnsupportedDocumentDialog.h"
 #include "KWB/Model/FileSystem.h"
+#include "KWB/Util/Model/ErrorNames.h"
 #include "KWB/Widgets/ProgressWidgets.h"
 #include "kwb/Dialogs/DialogTestSupport.h"
+#include "kwb/PDFCreation/ErrorBoxes.h"
+#include "kwb/Util/ThreadCreationFailure.h"
 #include "kwb/Widgets/KitScale.h"
 #include "kwb/Wrappers/DocumentFixtures.h"
 #include "pdfcreator/Initialize.h"
@@ -30,9 +33,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 namespace Corvanta {
 namespace KWB {
@@ -265,6 +270,67 @@ TEST_F(PDFCreationJobs, CancelsEndWithoutAnyMessageOrFile)
     EXPECT_EQ(listener.events, (QStringList{"scheduled", "finished", "cancelled"}));
     EXPECT_FALSE(shown);
     EXPECT_FALSE(QFile::exists(destination));
+}
+
+// A job whose thread the system cannot make fails as a job of its own does:
+// its listeners hear it finish and fail, the failure shows in the error box,
+// the job goes, and nothing is created; the next job of the file runs.
+TEST_F(PDFCreationJobs, AJobWhoseThreadCannotBeMadeFailsWithTheResourceError)
+{
+    const QString source = Image(QStringLiteral("nothread.png"),
+                                 {QStringLiteral("-size"), QStringLiteral("16x16"), QStringLiteral("xc:green")});
+    if (source.isEmpty())
+        GTEST_SKIP() << "ImageMagick missing";
+    PDFCreationDispatcher dispatcher;
+    QSignalSpy created(&dispatcher, &PDFCreationDispatcher::NewPDFDocumentCreated);
+    const QString destination = Destination();
+    PDFCreationFactory* job = dispatcher.InitializeCreationFactories({{destination, source, QString()}});
+    RecordingListener listener;
+    dispatcher.AttachListener(job, &listener);
+    QStringList codes;
+    bool onHomeThread = false;
+    QObject::connect(job, &PDFCreationFactory::PDFCreationFailed, job, [&] {
+        const Error error = job->GetError();
+        for (unsigned int i = 0; i < error.GetCount(); ++i)
+            codes << Util::GetErrorName(error.GetErrorCode(i));
+        onHomeThread = job->thread() == QThread::currentThread();
+    });
+    PDFCreationTest::ErrorBoxes boxes;
+    {
+        KWBTest::ThreadCreationFailure refused;
+        dispatcher.Start({source});
+        EXPECT_EQ(refused.Refused(), 1);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dispatcher.FactoryExists(source); }, 20000)) << "the job ended";
+    EXPECT_EQ(listener.events, (QStringList{"scheduled", "finished", "failed"}));
+    EXPECT_EQ(codes, QStringList{QStringLiteral("ERR_NOT_ENOUGH_RESOURCES")});
+    EXPECT_TRUE(onHomeThread);
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(created.isEmpty());
+    EXPECT_FALSE(QFile::exists(destination));
+
+    // The dispatcher goes on: the same file's next job is made.
+    PDFCreationFactory* again = dispatcher.InitializeCreationFactories({{destination, source, QString()}});
+    ASSERT_NE(again, nullptr);
+    dispatcher.Start({source});
+    EXPECT_TRUE(WaitForCreated(created, [&] { return !dispatcher.FactoryExists(source); }));
+    EXPECT_TRUE(QFile::exists(destination));
+    QFile::remove(destination);
+}
+
+// A dispatcher that goes before the failure of an unmade thread is reported
+// lets its job go without waiting for a thread.
+TEST_F(PDFCreationJobs, ADispatcherGoesWithAJobWhoseThreadCannotBeMade)
+{
+    QPointer<PDFCreationFactory> job;
+    {
+        PDFCreationDispatcher dispatcher;
+        job = dispatcher.InitializeCreationFactories({{Destination(), m_dir.filePath("none.png"), QString()}});
+        KWBTest::ThreadCreationFailure refused;
+        dispatcher.Start({m_dir.filePath("none.png")});
+        EXPECT_EQ(refused.Refused(), 1);
+    }
+    EXPECT_TRUE(job.isNull());
 }
 
 TEST_F(PDFCreationJobs, TheDispatcherTablesAndTwoJobsOfOneFile)

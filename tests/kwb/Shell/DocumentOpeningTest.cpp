@@ -6,8 +6,9 @@
 
 #include "KWB/AbstractDocumentFactoryListener.h"
 #include "KWB/DocumentFactory.h"
-#include "KWB/Model/IReadOnlyDoc.h"
 #include "KWB/MainDocumentDispatcher.h"
+#include "KWB/Model/IReadOnlyDoc.h"
+#include "kwb/Util/ThreadCreationFailure.h"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +254,56 @@ TEST_F(DocumentOpeningTest, FailuresKeepTheirErrorRecord)
         EXPECT_NE(LastCode(listener.error), KWB::ERR_SUCCESS);
         EXPECT_TRUE(listener.documents.isEmpty());
         ASSERT_TRUE(WaitFor([&] { return gone.isNull(); }));
+    }
+}
+
+// An open whose thread the system cannot make fails as any failed open does,
+// with the resource failure as the application record, and its factory goes
+// (nothing waits for a thread that never ran); the file then opens. Both
+// starts: the first, and the one after a password question.
+TEST_F(DocumentOpeningTest, AnOpenWhoseThreadCannotBeMadeFailsWithTheResourceError)
+{
+    const QString plain = NamedCopy(QStringLiteral("plain.pdf"));
+    const QString locked = EncryptedPdf("rc4");
+    if (plain.isEmpty() || locked.isEmpty())
+        GTEST_SKIP() << "gs or qpdf missing";
+    struct Case {
+        const char* what;
+        QString path;
+        bool afterPassword;
+    };
+    for (const Case& c : {Case{"first start", plain, false}, Case{"start with the password", locked, true}}) {
+        SCOPED_TRACE(c.what);
+        MainDocumentDispatcher dispatcher(nullptr, nullptr);
+        Listener listener;
+        QPointer<DocumentFactory> gone;
+        if (c.afterPassword) {
+            gone = Open(dispatcher, listener, c.path);
+            ASSERT_TRUE(WaitFor([&] { return listener.Results() == 1; }));
+            ASSERT_TRUE(ThreadEnded(dispatcher, gone));
+            QCoreApplication::processEvents();
+            ThreadCreationFailure refused;
+            dispatcher.RestartFileOpen(c.path, QStringLiteral("secret"));
+            EXPECT_EQ(refused.Refused(), 1);
+        } else {
+            ThreadCreationFailure refused;
+            gone = Open(dispatcher, listener, c.path);
+            EXPECT_EQ(refused.Refused(), 1);
+        }
+        ASSERT_TRUE(WaitFor([&] { return gone.isNull(); }, 20000)) << "the factory goes";
+        QStringList expected{QStringLiteral("start"), QStringLiteral("failed")};
+        if (c.afterPassword)
+            expected = QStringList{QStringLiteral("start"), QStringLiteral("password")} + expected;
+        EXPECT_EQ(listener.events, expected);
+        EXPECT_TRUE(listener.hasError);
+        EXPECT_EQ(LastCode(listener.error), KWB::ERR_NOT_ENOUGH_RESOURCES);
+        EXPECT_TRUE(listener.documents.isEmpty());
+        EXPECT_TRUE(dispatcher.GetDocumentFactories().isEmpty());
+
+        Listener again;
+        Open(dispatcher, again, c.path, c.afterPassword ? QStringLiteral("secret") : QString());
+        ASSERT_TRUE(WaitFor([&] { return again.Results() == 1; }));
+        EXPECT_EQ(again.events, (QStringList{QStringLiteral("start"), QStringLiteral("opened")}));
     }
 }
 

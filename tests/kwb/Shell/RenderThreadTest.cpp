@@ -6,6 +6,7 @@
 // and text documents show that the images are the pages' own renders.
 
 #include "kwb/Shell/ShellFixtures.h"
+#include "kwb/Util/ThreadCreationFailure.h"
 #include "kwb/Wrappers/DocumentSupport.h"
 
 #include "KWB/Model/BasicDocument.h"
@@ -23,6 +24,7 @@
 #include <QMutex>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -457,6 +459,35 @@ TEST_F(RenderThreadTest, AJobRightAfterStopStartsTheThreadAgain)
         renderer.AddJob(Job(1 + round % 5, 1.0 + round));
         ASSERT_TRUE(WaitFor([&] { return collector.finished.size() == round; })) << round;
     }
+    EXPECT_TRUE(Settled(doc));
+}
+
+// A render thread the system cannot make leaves the job queued and the
+// renderer stopped; the next job starts the thread, which renders both.
+TEST_F(RenderThreadTest, AThreadThatCannotBeMadeIsTriedAgainByTheNextJob)
+{
+    GatedDoc doc(5);
+    Renderer& renderer = *doc.GetRenderer();
+    Collector collector(&renderer);
+    const RenderJob first = Job(1);
+    {
+        ThreadCreationFailure refused;
+        renderer.AddJob(first);
+        EXPECT_EQ(refused.Refused(), 1);
+    }
+    EXPECT_FALSE(renderer.isRunning());
+    EXPECT_TRUE(renderer.IsStopping());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(collector.finished.empty());
+    const RenderJob second = Job(2);
+    renderer.AddJob(second);
+    ASSERT_TRUE(WaitFor([&] { return collector.finished.size() == 2; }, 20000)) << "both jobs rendered";
+    std::vector<quint32> pages;
+    for (const auto& finished : collector.finished)
+        pages.push_back(finished.job.pageNo);
+    std::sort(pages.begin(), pages.end());
+    EXPECT_EQ(pages, (std::vector<quint32>{1, 2}));
+    EXPECT_TRUE(collector.failed.empty());
     EXPECT_TRUE(Settled(doc));
 }
 
