@@ -300,12 +300,9 @@ void MainController::StoreLastFilePath()
     if (!m_lastFilePathPending)
         return;
     m_lastFilePathPending = false;
-    PDFCreationOptions stored;
-    stored.LoadDefault();
-    stored.SetLastFilePath(m_lastFilePathToStore);
     // A folder that takes no settings is said once a run, not at every job;
     // every failure is logged.
-    const Error failed = stored.SaveDefault();
+    const Error failed = PDFCreationOptions::StoreLastFilePath(m_lastFilePathToStore);
     static bool told = false;
     if (failed.IsEmpty())
         return;

@@ -547,6 +547,13 @@ bool SettingsFile::ReadEngineDocument(const EngineForm& form)
     return true;
 }
 
+void LogUnreadFileKept(const QString& path)
+{
+    KWB_LOG << Message(QStringLiteral("Settings file \"%1\" is not written: it could not be read in this run, and it "
+                                      "keeps the values it holds")
+                           .arg(Native(path)));
+}
+
 // ---- the notice --------------------------------------------------------------------
 
 QList<DamagedSettingsFile> TakeDamagedSettingsFiles()

@@ -131,6 +131,12 @@ private:
     QStringList m_refusedKeys;
 };
 
+// The one log line for a save left out because `path` was not read in this
+// run for a failure of the machine: the values held for it are the defaults,
+// and the file keeps the user's own. For the saves the program makes of
+// itself (at its end, after a job); a save the user asks for writes.
+void LogUnreadFileKept(const QString& path);
+
 // A settings file that was set aside, as the user is told of it.
 struct DamagedSettingsFile {
     QString path;

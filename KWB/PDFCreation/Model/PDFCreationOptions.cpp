@@ -72,6 +72,7 @@ QString PDFCreationOptions::DefaultPath()
 
 void PDFCreationOptions::LoadDefault()
 {
+    m_fileLeftUnread = false;
     const QString path = DefaultPath();
     if (QFileInfo::exists(path))
         Load(path);
@@ -84,14 +85,32 @@ Error PDFCreationOptions::SaveDefault() const
     return Save(DefaultPath());
 }
 
+Error PDFCreationOptions::StoreLastFilePath(const QString& path)
+{
+    PDFCreationOptions stored;
+    stored.LoadDefault();
+    // The values held are the defaults, not the user's: they are not written
+    // over the file for the last path.
+    if (stored.IsFileLeftUnread()) {
+        LogUnreadFileKept(DefaultPath());
+        return Error();
+    }
+    stored.SetLastFilePath(path);
+    return stored.SaveDefault();
+}
+
 void PDFCreationOptions::Load(const QString& path)
 {
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
     Reset();
+    // Until the reading has ended: one that a failure ends leaves the file
+    // unread as well.
+    m_fileLeftUnread = true;
     // A file this large is no settings file; reading it would only cost time.
     SettingsFile file(path, kMaxFileSize);
     const XML::Node section = file.Section(QStringLiteral("PDFCreation"));
+    m_fileLeftUnread = file.IsLeftUnread();
     if (!section.IsValid())
         return;
     // A decimal number from 0 to `last`; anything else keeps the default.
@@ -109,6 +128,7 @@ void PDFCreationOptions::Load(const QString& path)
     if (file.ReadText(section, kOutputDirPath, kOutputDirPath, outputDir))
         m_outputDirPath = WithoutTrailingSlash(outputDir);
     choice(kReplaceAction, AlterFileName, m_replaceExistingAction);
+    m_fileLeftUnread = file.IsLeftUnread();
 }
 
 Error PDFCreationOptions::Save(const QString& path) const

@@ -71,6 +71,15 @@ public:
     Error SaveDefault() const;
     // The user data directory followed by "Options.PDFCreation.xml".
     static QString DefaultPath();
+    // The settings file of the user data directory with `path` as its last
+    // file path, its other values as it holds them: the empty record, or why
+    // it could not be written. A file that could not be read now for a
+    // failure of the machine is left as it is (one log line).
+    static Error StoreLastFilePath(const QString& path);
+    // The last load did not read its file for a failure of the machine
+    // (SettingsFile::IsLeftUnread), or ended in one: the values are the
+    // defaults, and a save the program makes of itself leaves the file.
+    bool IsFileLeftUnread() const { return m_fileLeftUnread; }
 
     // The largest settings file read, in bytes; a larger one is damage.
     static constexpr qint64 kMaxFileSize = 1048576;
@@ -83,6 +92,7 @@ private:
     QString m_lastFilePath;
     QString m_outputDirPath;
     ReplaceExistingAction m_replaceExistingAction;
+    bool m_fileLeftUnread = false;
 };
 
 } // namespace KWB

@@ -767,7 +767,9 @@ bool Draw::bReadCode(const TextShowing& ts, const std::string& text, std::size_t
         sc.fontValue = entry.unicode;
         sc.fontLow = entry.low;
         sc.fontEntry = &entry;
-        sc.code.assign(1, static_cast<char>(byte));
+        // The one-byte code, without the general assignment's call.
+        sc.code.clear();
+        sc.code.push_back(static_cast<char>(byte));
     } else {
         const std::string window = text.substr(pos, std::min(sc.remaining, kMaxCodeBytes));
         sc.size = font.GetCharCodeSize(window);
@@ -843,7 +845,7 @@ void Draw::SetCodeUnits(TextShowing& ts, ShownCode& sc)
         if (ts.expand && (info & 0x10000u))
             DOD::DAL::Helpers::BasicFont::UnicodeSingleToMultiple(sc.u, ts.units);
         else
-            ts.units.assign(1, static_cast<char16_t>(sc.u));
+            ts.units.push_back(static_cast<char16_t>(sc.u));
     }
     if (!sc.letters.empty() && !sc.low && !lone && IsCombiningMark(static_cast<unsigned short>(sc.u)))
         sc.joined.swap(sc.letters);

@@ -571,6 +571,61 @@ TEST_F(SettingsStart, MemoryThatRunsOutWhileReadingSetsNoFileAside)
     }
 }
 
+// The relay stores the last PDF's path after a job by reading the
+// PDF-creation file and writing it back. Memory that runs out while it reads
+// the file leaves the file as it was: the defaults that served for that
+// reading are not written over the user's settings, and one log line says
+// so. Without a failure the path is stored and the file's other values kept.
+TEST_F(SettingsStart, StoringTheLastPathLeavesAFileThatMemoryLeftUnread)
+{
+    WriteAllFiles();
+    const QString path = UserFile("Options.PDFCreation.xml");
+    const QString native = QDir::toNativeSeparators(path);
+    const QByteArray before = Read(path);
+    const QString last = QDir(m_user.path()).filePath(QStringLiteral("last.pdf"));
+    const auto lines = [&native](const QString& log, const char* saying) {
+        int n = 0;
+        for (const QString& line : log.split(QLatin1Char('\n')))
+            n += line.contains(native) && line.contains(QLatin1String(saying));
+        return n;
+    };
+    const std::uint64_t total = CorvantaTest::CountAllocations([] { KWB::PDFCreationOptions().LoadDefault(); });
+    ASSERT_GT(total, 0u);
+    int leftUnread = 0;
+    for (std::uint64_t nth = 1; nth <= total; nth += std::max<std::uint64_t>(1, total / 300)) {
+        SCOPED_TRACE("allocation " + std::to_string(nth) + " of " + std::to_string(total));
+        ASSERT_TRUE(Write(path, before));
+        ProcessLogTail log;
+        {
+            SETTINGS_TEST_IGNORE_LIBRARY_LEAKS;
+            CorvantaTest::AllocationFailure failure(nth);
+            try {
+                KWB::PDFCreationOptions::StoreLastFilePath(last);
+            } catch (...) {
+                // A failure outside the reading's own handling ends it.
+            }
+        }
+        ASSERT_TRUE(log.Available());
+        const QString text = log.Text();
+        if (lines(text, "could not be read for lack of memory") == 0)
+            continue;
+        ++leftUnread;
+        EXPECT_TRUE(Read(path) == before) << "the defaults were written over the file";
+        EXPECT_EQ(lines(text, "is not written"), 1) << text.toStdString();
+    }
+    EXPECT_GT(leftUnread, 0) << "no failure left the file unread";
+    EXPECT_TRUE(KWB::TakeDamagedSettingsFiles().isEmpty());
+
+    ASSERT_TRUE(Write(path, before));
+    EXPECT_TRUE(KWB::PDFCreationOptions::StoreLastFilePath(last).IsEmpty());
+    KWB::PDFCreationOptions stored;
+    stored.LoadDefault();
+    EXPECT_FALSE(stored.IsFileLeftUnread());
+    EXPECT_EQ(stored.GetLastFilePath(), last);
+    EXPECT_FALSE(stored.GetShowProgress());
+    EXPECT_EQ(stored.GetReplaceExistingAction(), KWB::PDFCreationOptions::AlterFileName);
+}
+
 TEST_F(SettingsStart, ADamagedEngineFileShowsOnlyTheCommonMessage)
 {
     WriteAllFiles();
