@@ -186,6 +186,29 @@ Memory::ObjRepPtr Document::GetObjectPtr(const COS::ConstObjectPtr& reference)
     return *Append(Memory::ObjRepPtr(this, objNum, genNum));
 }
 
+std::size_t Document::ForgetUnheldObjects() noexcept
+{
+    if (!m_onlyRead || !m_undo.empty() || !m_redo.empty())
+        return 0;
+    std::size_t dropped = 0;
+    for (auto it = m_cache.begin(); it != m_cache.end();) {
+        const Memory::SwapableRef* record = it->GetRef();
+        // The cache's own count is the only one; nothing loaded, changed,
+        // pinned or waiting for its pins.
+        if (!record || record->refCount != 1 || record->object || record->modified || record->lockCount != 0 ||
+            record->hasRetired) {
+            ++it;
+            continue;
+        }
+        const auto hit = m_index.find(std::make_pair(record->objNum, record->genNum));
+        if (hit != m_index.end() && hit->second == it)
+            m_index.erase(hit);
+        it = m_cache.erase(it);
+        ++dropped;
+    }
+    return dropped;
+}
+
 Memory::ObjRepPtr Document::GetObjectPtr(COS::ObjectNumber objNum, COS::GenerationNumber genNum) const
 {
     auto entry = FindEntry(objNum, genNum);

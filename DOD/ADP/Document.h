@@ -85,6 +85,14 @@ public:
     Memory::ObjRepPtr GetObjectPtr(COS::ObjectNumber objNum, COS::GenerationNumber genNum) const;
 
     const ObjectCollection& GetObjects() const { return m_cache; }
+    // In a document opened to be only read (ObjectsListedWhenMet), drops
+    // the cache entries of the objects that are not loaded and that no
+    // reference holds any more: a reader that went past them (the pages it
+    // let go, their fonts) no longer pays for their entries. An object met
+    // again is listed again, as when it was first met. Nothing goes in any
+    // other document, whose list is what saving and undo work from. The
+    // number of entries dropped.
+    std::size_t ForgetUnheldObjects() noexcept;
     // The streams whose stored form (filters and bytes as the file holds
     // them) the document keeps for its next save.
     std::size_t GetStoredFormCount() const { return m_storedForms.size(); }

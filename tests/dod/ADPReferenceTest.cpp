@@ -135,6 +135,56 @@ TEST_F(ADPReferenceTest, ADocumentOpenedToBeReadListsTheObjectsItMeets)
     EXPECT_EQ(again.GetObjects().size(), all);
 }
 
+// A document opened to be read lets go of the entries of the objects it
+// met that are not loaded and that no reference holds any more; what is
+// held, loaded or pinned stays, and an object met again is listed and
+// read again. A document that may be saved keeps every entry.
+TEST_F(ADPReferenceTest, ADocumentOpenedToBeReadForgetsTheObjectsNobodyHolds)
+{
+    for (ObjectNumber n = 11; n <= 14; ++n) {
+        COS::Object stream;
+        stream.MakeStream("stream " + std::to_string(n));
+        engine->Put(n, stream);
+    }
+    std::unique_ptr<Document> read;
+    {
+        const ADP::ObjectsListedWhenMet listing;
+        read.reset(new Document(engine, engine->stream, nullptr, nullptr, 0));
+    }
+    const auto bind = [&](Document& d, ObjectNumber n) {
+        return SwapablePtr<TestStream>(d.GetObjectPtr(std::make_shared<COS::Object>(n, 0)));
+    };
+    for (Document* d : {read.get(), doc.get()}) {
+        SCOPED_TRACE(d == read.get() ? "read only" : "may be saved");
+        const std::size_t before = d->GetObjects().size();
+        SwapablePtr<TestStream> held = bind(*d, 11);
+        {
+            SwapablePtr<TestStream> loaded = bind(*d, 12);
+            EXPECT_EQ(loaded->Payload(), "stream 12");
+        }
+        SwapablePtr<TestStream> pinnedRef = bind(*d, 13);
+        const AutoLockPtr pin(pinnedRef);
+        pinnedRef = SwapablePtr<TestStream>();
+        bind(*d, 14);
+        const std::size_t met = d->GetObjects().size();
+        if (d == read.get()) {
+            EXPECT_EQ(met, before + 4);
+            // Only 14: bound once, never read, held by nobody.
+            EXPECT_EQ(d->ForgetUnheldObjects(), 1u);
+            EXPECT_EQ(d->GetObjects().size(), met - 1);
+            EXPECT_EQ(d->ForgetUnheldObjects(), 0u);
+            // Met again, it is listed and read again.
+            EXPECT_EQ(bind(*d, 14)->Payload(), "stream 14");
+            EXPECT_EQ(d->GetObjects().size(), met);
+            EXPECT_EQ(held->Payload(), "stream 11");
+            EXPECT_EQ(bind(*d, 11).GetRef(), held.GetRef());
+        } else {
+            EXPECT_EQ(d->ForgetUnheldObjects(), 0u);
+            EXPECT_EQ(d->GetObjects().size(), met);
+        }
+    }
+}
+
 TEST_F(ADPReferenceTest, LastReleaseDestroysOnceAndSelfAssignmentKeepsTheCount)
 {
     {

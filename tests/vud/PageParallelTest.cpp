@@ -901,6 +901,43 @@ TEST_F(PageParallelTest, AWorkerDoesNotListTheKidsOfTheNodesAboveItsPages)
     }
 }
 
+// A worker that has drawn and let go of every page of 600 lists about as
+// many objects as the few pages it holds need, not every page, content and
+// font it met; a page it meets again draws as before. The document it was
+// opened from, which holds its whole tree, keeps every page it met.
+TEST_F(PageParallelTest, AWorkersListFollowsThePagesItHolds)
+{
+    constexpr VUD::PageNumber kPages = 600;
+    const std::string pdf = Write("wide-held.pdf", WideTree(kPages, true));
+    std::unique_ptr<VUD::PDF::Document> doc = OpenAll(pdf);
+    const std::unique_ptr<VUD::Document> worker = OpenWorker(*doc);
+    ASSERT_TRUE(worker);
+    auto* pdfWorker = dynamic_cast<VUD::PDF::Document*>(worker.get());
+    ASSERT_NE(pdfWorker, nullptr);
+    const DOD::ADP::Document& typed = pdfWorker->GetCore()->TypedDocument;
+    const auto lines = [](VUD::Document& d, VUD::PageNumber n) {
+        d.SelectPage(n);
+        d.Drawer->DrawSelectedPage(n, true, true, nullptr, VUD::Options::FormConversionNothing);
+        std::vector<std::set<std::int32_t>> drawn(d.GetPage(n)->GlyphBaselines, d.GetPage(n)->GlyphBaselines + 4);
+        return drawn;
+    };
+    std::size_t most = 0;
+    for (VUD::PageNumber n = 1; n <= kPages; ++n) {
+        lines(*worker, n);
+        worker->DropPage(n);
+        most = std::max(most, typed.GetObjects().size());
+    }
+    EXPECT_LT(most, 200u);
+    EXPECT_LT(DOD::ADP::CountLoaded(typed), 40u);
+    for (const VUD::PageNumber n : {1u, 300u, 301u, 600u}) {
+        const auto again = lines(*worker, n);
+        EXPECT_EQ(again, lines(*doc, n)) << n;
+        EXPECT_EQ(again[0].size() + again[1].size() + again[2].size() + again[3].size(), 1u) << n;
+        worker->DropPage(n);
+    }
+    EXPECT_GT(doc->GetCore()->TypedDocument.GetObjects().size(), static_cast<std::size_t>(kPages));
+}
+
 // The same bytes with every offset of the cross-reference table moved by
 // 7: opening the file rebuilds the table by scanning it.
 std::string ShiftedTable(std::string bytes)

@@ -894,6 +894,16 @@ void Document::PageReleased(PageNumber n)
         if (m_Core && m_Core->Fonts.Forget(dictionary))
             ADP::ReleaseUnchanged(dictionary);
     }
+    // A document that is only read lets go of the entries of the objects
+    // nobody holds any more (the pages and fonts let go) once its list has
+    // doubled since it last did: what it lists follows the pages in hand.
+    if (m_Core) {
+        ADP::Document& typed = m_Core->TypedDocument;
+        if (typed.GetObjects().size() >= 2 * m_ListedAfterForgetting + kListedBeforeForgetting) {
+            typed.ForgetUnheldObjects();
+            m_ListedAfterForgetting = typed.GetObjects().size();
+        }
+    }
     std::size_t most = g_MostFontsHeld.load(std::memory_order_relaxed);
     while (m_Fonts.size() > most && !g_MostFontsHeld.compare_exchange_weak(most, m_Fonts.size()))
         ;

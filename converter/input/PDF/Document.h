@@ -87,6 +87,9 @@ public:
     // A cached font is kept while one of this many of the pages released
     // last asked for it.
     static constexpr std::uint64_t kFontPagesKept = 2;
+    // Objects listed beyond twice those left after the last letting go of
+    // the unheld ones (PageReleased) before it is done again.
+    static constexpr std::size_t kListedBeforeForgetting = 64;
 
     // Opens the PDF file at `path` with `password`. ERR_WRONG_FORMAT for an
     // empty file; the library's errors pass through (ERR_FILE_OPEN,
@@ -262,6 +265,9 @@ private:
     std::vector<std::uint64_t> m_FontUses;
     std::uint64_t m_PagesReleased = 0;
     PageNumber m_LastReleased = 0;
+    // How many objects the typed document listed after it last let go of
+    // the entries nobody holds (PageReleased).
+    std::size_t m_ListedAfterForgetting = 0;
     std::vector<std::shared_ptr<Image>> m_Images;
     std::vector<std::shared_ptr<Form>> m_Forms;
     std::shared_ptr<Draw> m_Draw;
