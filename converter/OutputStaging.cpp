@@ -563,7 +563,7 @@ int CommitMoves(const std::string& stagingPath, const std::vector<Move>& moves, 
     };
     std::vector<Record> records;
     for (const Move& move : moves) {
-        if (const int error = FlushEntry(move.from))
+        if (const int error = move.flushed ? 0 : FlushEntry(move.from))
             return fail(error, move.from, CommitStep::Flush);
         if (observe)
             observe(false, move.from);
@@ -1724,6 +1724,16 @@ void OutputStaging::Commit()
     // stands then; after a number of such rounds it goes ahead unchecked.
     constexpr int kMaxReplans = 64;
     int replans = 0;
+    // The staged files are flushed before the turn is waited for: a flush
+    // changes nothing the commits queued behind can see, and one held turn
+    // that spends long on slow flushes would look to them like a commit that
+    // hangs. Within the turn only the renames and the journal are left.
+    const bool companions =
+        std::any_of(present.begin(), present.end(), [](const OutputName* name) { return name->folder; });
+    if (companions)
+        for (const std::string& file : listed)
+            if (const int error = FlushEntry(staging + file))
+                throw NamedError(ERR_FILE_IO, CORVANTA_HERE, error, staging + file);
     const Platform::ScopedFd turn(TakeCompanionTurn(present, m_folder));
     for (int attempt = 0;; ++attempt) {
         std::vector<Staging::Move> moves;
@@ -1765,6 +1775,7 @@ void OutputStaging::Commit()
                 // folder, and only a name that stood at the check: one that
                 // was free then was agreed to nobody.
                 moves.push_back({from, to, agreed(to)});
+                moves.back().flushed = companions;
                 if (to == mainPage && replacing && replans < kMaxReplans) {
                     moves.back().checkReplaced = true;
                     moves.back().replaced = replacedId;
@@ -1776,6 +1787,7 @@ void OutputStaging::Commit()
             struct stat there {};
             if (::lstat(to.c_str(), &there) != 0 || !S_ISDIR(there.st_mode)) {
                 moves.push_back({from, to, false});
+                moves.back().flushed = companions;
                 wholeFolders.push_back(to);
                 continue;
             }
@@ -1796,8 +1808,10 @@ void OutputStaging::Commit()
                         throw NamedError(ERR_INCONSISTENCY, CORVANTA_HERE, 0, from + "/" + entry);
                 }
             }
-            for (const std::string& entry : entries)
+            for (const std::string& entry : entries) {
                 moves.push_back({from + "/" + entry, to + "/" + entry, true, true});
+                moves.back().flushed = companions;
+            }
             // Replacing, the files that no new file takes the place of go
             // with the commit: the pictures the replaced page shows, as
             // they stand now, and the files the folder held at the check

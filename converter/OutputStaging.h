@@ -202,6 +202,9 @@ struct Move {
     // changed.
     bool checkReplaced = false;
     EntryId replaced{};
+    // The entry at `from` has been flushed already, as it stands (the
+    // caller flushed it before waiting for its turn): not flushed again.
+    bool flushed = false;
 };
 // An old entry under the user's names that the commit takes out (a file of
 // a companion folder that the new set no longer has): moved into the

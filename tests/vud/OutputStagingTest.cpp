@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -431,6 +432,91 @@ TEST(OutputStaging, ACommitWaitsForItsTurnWhileTheCommitsBeforeItGoOn)
         else
             EXPECT_LT(ended, released) << "the commit waited for a turn whose holder changed nothing for 40 s";
     }
+}
+
+// A flush of the staged files that stalls (a loaded disk) leaves no turn
+// held meanwhile: the commits queued behind see nothing change while it
+// lasts and would take the holder for one that hangs and go ahead beside it.
+// Here the flush of one commit's staged picture waits until the test lets
+// it go on; meanwhile the turn is free and a second commit takes it and is
+// done. The first then commits onto the second's page.
+std::mutex g_gateLock;
+std::condition_variable g_gateChanged;
+ino_t g_gateInode = 0;
+bool g_gateReached = false, g_gateOpen = false;
+
+int GatedSync(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_ino == g_gateInode) {
+        std::unique_lock<std::mutex> lock(g_gateLock);
+        g_gateReached = true;
+        g_gateChanged.notify_all();
+        g_gateChanged.wait_for(lock, std::chrono::seconds(60), [] { return g_gateOpen; });
+    }
+    return ::fsync(fd);
+}
+
+TEST(OutputStaging, AStalledFlushOfStagedFilesHoldsNoTurn)
+{
+    ScratchDir dir;
+    ASSERT_EQ(::mkdir((dir / "x_files").c_str(), 0700), 0);
+    WriteFile(dir / "x_files/image3.jpg", "old-picture");
+    WriteFile(dir / "x.htm", "<p><img src=\"x_files/image3.jpg\"></p>");
+    VUD::OutputStaging first("", HtmlNames(dir), true), second("", HtmlNames(dir), true);
+    const auto stage = [](const VUD::OutputStaging& staging, const std::string& name) {
+        const std::string root(staging.GetFolder().begin(), staging.GetFolder().end());
+        WriteFile(root + "x.htm", "<p><img src=\"x_files/" + name + ".jpg\"></p>");
+        ASSERT_EQ(::mkdir((root + "x_files").c_str(), 0700), 0);
+        WriteFile(root + "x_files/" + name + ".jpg", name + "-picture");
+    };
+    stage(first, "image1");
+    stage(second, "image2");
+    const std::string firstRoot(first.GetFolder().begin(), first.GetFolder().end());
+    struct stat picture {};
+    ASSERT_EQ(::stat((firstRoot + "x_files/image1.jpg").c_str(), &picture), 0);
+    g_gateInode = picture.st_ino;
+    g_gateReached = g_gateOpen = false;
+    VUD::Staging::SetSyncCall(&GatedSync);
+
+    std::string failure;
+    std::thread commit([&] {
+        try {
+            first.Commit();
+        } catch (const VUD::Error& error) {
+            failure = VUD::GetErrorCodeName(error.Code());
+        }
+    });
+    bool reached = false;
+    {
+        std::unique_lock<std::mutex> lock(g_gateLock);
+        reached = g_gateChanged.wait_for(lock, std::chrono::seconds(30), [] { return g_gateReached; });
+    }
+    EXPECT_TRUE(reached) << "the staged picture was never flushed";
+    // The turn is free while the flush stalls.
+    const int probe = ::open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    EXPECT_GE(probe, 0);
+    EXPECT_EQ(::flock(probe, LOCK_EX | LOCK_NB), 0) << "the turn is held across a stalled flush";
+    ::close(probe);
+    std::string secondFailure;
+    try {
+        second.Commit();
+    } catch (const VUD::Error& error) {
+        secondFailure = VUD::GetErrorCodeName(error.Code());
+    }
+    EXPECT_EQ(secondFailure, "");
+    EXPECT_EQ(ReadFile(dir / "x.htm"), "<p><img src=\"x_files/image2.jpg\"></p>");
+    EXPECT_EQ(Entries(dir / "x_files"), (std::vector<std::string>{"image2.jpg"}));
+    {
+        const std::lock_guard<std::mutex> lock(g_gateLock);
+        g_gateOpen = true;
+    }
+    g_gateChanged.notify_all();
+    commit.join();
+    VUD::Staging::SetSyncCall(nullptr);
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(ReadFile(dir / "x.htm"), "<p><img src=\"x_files/image1.jpg\"></p>");
+    EXPECT_EQ(Entries(dir / "x_files"), (std::vector<std::string>{"image1.jpg"}));
 }
 
 TEST(OutputStaging, StaleStagingFoldersGoWithTheNextStaging)
