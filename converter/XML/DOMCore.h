@@ -27,6 +27,7 @@
 #include <Poco/XML/XMLWriter.h>
 
 #include <cstdio>
+#include <new>
 #include <sstream>
 #include <string>
 
@@ -44,7 +45,10 @@ inline DocumentPtr Parse(const std::string& text)
     return parser.parseMemory(text.data(), text.size());
 }
 
-// Writes the whole document (or any node) in the text form above.
+// Writes the whole document (or any node) in the text form above. Memory
+// that runs out while it is written is thrown as std::bad_alloc: the
+// writer's string stream keeps only its bad state, and the text would come
+// back cut short.
 inline std::string Serialize(const Poco::XML::Node* node)
 {
     Poco::XML::DOMWriter writer;
@@ -53,6 +57,9 @@ inline std::string Serialize(const Poco::XML::Node* node)
     writer.setIndent("\t");
     std::ostringstream out;
     writer.writeNode(out, node);
+    // A string stream goes bad only for the memory it could not get.
+    if (!out.good())
+        throw std::bad_alloc();
     return out.str();
 }
 

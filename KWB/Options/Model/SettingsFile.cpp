@@ -163,23 +163,6 @@ bool LeafTexts(const std::string& text, const std::string& section, std::map<std
     }
 }
 
-// The text of `node` as Common::DOM::Serialize writes it, except that memory
-// that runs out while it is written is thrown: the writer's streams keep only
-// their bad state, and the text would come back cut short.
-std::string Written(const Node* node)
-{
-    Poco::XML::DOMWriter writer;
-    writer.setOptions(Poco::XML::XMLWriter::WRITE_XML_DECLARATION | Poco::XML::XMLWriter::PRETTY_PRINT);
-    writer.setNewLine(Poco::XML::XMLWriter::NEWLINE_CRLF);
-    writer.setIndent("\t");
-    std::ostringstream out;
-    writer.writeNode(out, node);
-    // A string stream goes bad only for the memory it could not get.
-    if (!out.good())
-        throw std::bad_alloc();
-    return out.str();
-}
-
 // A document holding the root (with its attributes) and the chain of
 // elements down to `last`; `last` with all it holds when `whole` (one value
 // alone), else without it (the document without values).
@@ -195,7 +178,7 @@ std::string Chain(Element* root, Element* last, bool whole)
         Poco::AutoPtr<Node> copy = doc->importNode(*element, whole && *element == last);
         parent = parent->appendChild(copy);
     }
-    return Written(doc);
+    return Common::DOM::Serialize(doc);
 }
 
 bool ReadsAsBool(const std::string& text, bool& value)
@@ -507,7 +490,7 @@ bool SettingsFile::ReadEngineDocument(const EngineForm& form)
             leaf.element->parentNode()->removeChild(leaf.element);
     }
     try {
-        form.load(Written(doc));
+        form.load(Common::DOM::Serialize(doc));
     } catch (const std::exception& error) {
         SetAside(QStringLiteral("its values cannot be taken together: ") + What(error));
         return false;
