@@ -478,6 +478,9 @@ private:
     void EmitGlyph(const std::u16string& units, std::size_t count, double w0, int angle, double scaleX, double scaleY,
                    bool type3, bool joins = false, double type3Height = 0.0);
     bool GlyphVisible(double left, double top, double right, double bottom);
+    // GlyphVisible under a clip that is no rectangle: the box met with the
+    // clip path.
+    bool GlyphVisibleInClipPath(double left, double top, double right, double bottom);
     // The clip of the current state as a rectangle, when it is one
     // (recomputed once per text-showing operator).
     bool bClipIsRect = false;
