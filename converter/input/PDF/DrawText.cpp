@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Corvanta {
 namespace VUD {
@@ -667,16 +668,29 @@ void Draw::SetTextDirection(TextShowing& ts)
     if (state.FontSize < 0)
         ts.m = agg::trans_affine(-1.0, 0.0, 0.0, -1.0, 0.0, 0.0) * ts.m;
     const double size = std::fabs(state.FontSize);
-    bool rotated = false;
     const bool toBackground = options.GetRotatedCharsToBkgrnd();
-    ts.angle = TextAngle(ts.m, size, toBackground, rotated);
+    // Both answers depend on the matrix's linear part alone, and exactly
+    // (a zero's sign included): a matrix of the same bits has them already.
+    const double linear[4] = {ts.m.sx, ts.m.shy, ts.m.shx, ts.m.sy};
+    TextDirection& direction = oLastTextDirection;
+    if (!direction.valid || direction.snap != toBackground || direction.negative != (size < 0) ||
+        std::memcmp(direction.linear, linear, sizeof linear) != 0) {
+        direction.valid = true;
+        std::memcpy(direction.linear, linear, sizeof linear);
+        direction.snap = toBackground;
+        direction.negative = size < 0;
+        direction.angle = TextAngle(ts.m, size, toBackground, direction.rotated);
+        direction.mirrored = MirroredUpright(ts.m, size);
+    }
+    bool rotated = direction.rotated;
+    ts.angle = direction.angle;
     // Vertical writing (a -V CMap) stands its glyphs a quarter turn from
     // the text direction: they are turned unless that sets them upright,
     // as on a page the automatic rotation has turned.
     ts.vertical = font.GetBasicFont() && !font.GetBasicFont()->WriteModeIsHoriz();
     if (ts.vertical)
         rotated = (ts.angle + 270) % 360 != 0;
-    bMirroredText = !ts.vertical && !rotated && MirroredUpright(ts.m, size);
+    bMirroredText = !ts.vertical && !rotated && direction.mirrored;
     if (bMirroredText)
         ts.angle = 0;
     ts.backgroundText = toBackground && rotated;
