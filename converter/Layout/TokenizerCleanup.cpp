@@ -149,6 +149,9 @@ public:
                          [](const std::pair<float, std::size_t>& a, const std::pair<float, std::size_t>& b) {
                              return a.first < b.first;
                          });
+        vReach.resize(tokens.size());
+        for (std::size_t i = 0; i < tokens.size(); ++i)
+            MeasureReach(*tokens[i], vReach[i]);
         for (std::size_t i = 0; i < tokens.size(); ++i) {
             Token& b = *tokens[i];
             // Each covering run leaves b, so the runs are looked for again
@@ -163,11 +166,46 @@ public:
 private:
     struct Partner {
         Token* token = nullptr;
+        // The token's place in the pass's list.
+        std::size_t index = 0;
         std::size_t first = 0;
         std::size_t last = 0;
     };
 
     std::vector<std::size_t> vCells;
+    // Per token of the pass, how far right its characters reach from its
+    // first one up to each: the largest x so far (a character without a
+    // number as its x reaches everywhere). Kept in step with the tokens
+    // that a covering run changes.
+    std::vector<std::vector<float>> vReach;
+
+    static void MeasureReach(const Token& t, std::vector<float>& reach)
+    {
+        reach.resize(t.vCharX.size());
+        float most = -std::numeric_limits<float>::infinity();
+        for (std::size_t k = 0; k < t.vCharX.size(); ++k) {
+            const float x = t.vCharX[k];
+            most = std::isnan(x) ? std::numeric_limits<float>::infinity() : std::max(most, x);
+            reach[k] = most;
+        }
+    }
+
+    // The first character of u (before `limit`) that may start within
+    // `tol` of `left`: every character before it starts at least `tol`
+    // left of it.
+    std::size_t FirstNear(const Token& u, std::size_t index, std::size_t limit, float left, float tol) const
+    {
+        const std::vector<float>& reach = vReach[index];
+        if (reach.size() != u.sText.size())
+            return 0;
+        const auto far = [left, tol](float most) { return most <= left && left - most >= tol; };
+        std::size_t j = static_cast<std::size_t>(
+            std::partition_point(reach.begin(), reach.begin() + static_cast<std::ptrdiff_t>(limit), far) -
+            reach.begin());
+        if (IsPairSecondHalf(u.sText, j))
+            --j;
+        return j;
+    }
 
     bool SameCell(const Token& u, std::size_t j, const Token& b, std::size_t m, float tol) const
     {
@@ -216,6 +254,9 @@ private:
                 if (FindPartners(b, index, start, cells, tol, tokens, byBottom, partners) &&
                     !MarksOnWords(b, cells, partners, tol)) {
                     Apply(b, start, end, cells, tol, partners);
+                    MeasureReach(b, vReach[index]);
+                    for (const Partner& p : partners)
+                        MeasureReach(*p.token, vReach[p.index]);
                     return true;
                 }
             }
@@ -302,13 +343,14 @@ private:
                     continue;
                 // Within b only the characters before the run are earlier.
                 const std::size_t limit = &u == &b ? start : u.sText.size();
-                for (std::size_t j = 0; j < limit; j = CharEnd(u.sText, j)) {
+                for (std::size_t j = FirstNear(u, it->second, limit, left, tol); j < limit; j = CharEnd(u.sText, j)) {
                     // Where the character starts first: most of a row's
                     // characters stand elsewhere, and that is the cheapest
                     // of the tests a cell under the run passes.
                     if (std::fabs(u.vCharX[j] - left) >= tol || NotACell(u, j, tol) || !SameCell(u, j, b, cell, tol))
                         continue;
                     Partner p = CellAt(u, j, tol);
+                    p.index = it->second;
                     if (p.last > limit)
                         break;
                     found.push_back(p);
