@@ -569,6 +569,24 @@ struct Draw::ShownCode {
     // tho, sara am" of a glyph without advance): they follow the mark on its
     // base, as the mark's own units.
     std::u16string joined;
+
+    // Ready for the next code, with `left` bytes of the string from it on:
+    // as a new one, its strings' room kept.
+    void Start(std::size_t left)
+    {
+        remaining = left;
+        size = 1;
+        w0 = 0;
+        fontValue = 0;
+        fontLow = 0;
+        fontEntry = nullptr;
+        code.clear();
+        u = 0;
+        low = 0;
+        marks.clear();
+        letters.clear();
+        joined.clear();
+    }
 };
 
 bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
@@ -593,6 +611,8 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
             sum += items[i].dNumber;
         StepText(ts, (-sum / 1000.0) * ts.tfs + state.CharSpacing);
     }
+    // One code's record serves every code in turn.
+    ShownCode sc;
     while (i < count) {
         if (items[i].bNumber) {
             // Numbers after a string whose last code did not take them.
@@ -604,8 +624,7 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
         ++i;
         std::size_t pos = 0;
         while (pos < text.size()) {
-            ShownCode sc;
-            sc.remaining = text.size() - pos;
+            sc.Start(text.size() - pos);
             if (!bReadCode(ts, text, pos, sc)) {
                 ++pos;
                 continue;
