@@ -212,9 +212,18 @@ bool IsReplaceableCompanionFolder(const std::wstring& folder)
         const std::string name = entry->d_name;
         if (name == "." || name == "..")
             continue;
+        if (!IsCompanionEntryName(name))
+            return false;
+        // A picture that another conversion of the base name takes out
+        // while the folder is read was the writers' file: it is gone, not
+        // the user's.
         struct stat info {};
-        if (!IsCompanionEntryName(name) || ::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(info.st_mode))
+        if (::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT)
+                continue;
+            return false;
+        }
+        if (!S_ISREG(info.st_mode))
             return false;
     }
 }

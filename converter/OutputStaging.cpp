@@ -19,7 +19,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <linux/magic.h>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -27,6 +29,8 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -1635,46 +1639,147 @@ std::vector<std::int64_t> CommitTraces(int dir, const std::vector<std::string>& 
     return traces;
 }
 
+// The threads of this process that hold the turn of a folder (by its
+// device and inode): a commit of this process waiting for that turn asks
+// after the thread, since the system's list of locks names only the process.
+std::mutex g_turnLock;
+std::map<std::pair<dev_t, ino_t>, pid_t> g_turnHolders;
+
+// The state letter of the process or thread whose stat file is `path`
+// ("R" running, "S" sleeping, "D" waiting for a disk, "T" stopped ...);
+// '\0' when it is gone or cannot be read.
+char ProcessState(const std::string& path)
+{
+    std::ifstream file(path);
+    std::string text;
+    std::getline(file, text);
+    // The name in parentheses may hold anything: the state follows the
+    // last closing one.
+    const std::size_t close = text.rfind(')');
+    return close == std::string::npos || close + 2 >= text.size() ? '\0' : text[close + 2];
+}
+
+// The process that holds the whole-file lock on the folder `id`, from the
+// system's list of locks; 0 when none is listed.
+pid_t LockingProcess(const EntryId& id)
+{
+    char want[64];
+    std::snprintf(want, sizeof want, "%02x:%02x:%llu", major(id.dev), minor(id.dev),
+                  static_cast<unsigned long long>(id.ino));
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    while (std::getline(locks, line)) {
+        // "1: FLOCK  ADVISORY  WRITE 4711 08:02:1234 0 EOF"; one waiting
+        // for a lock has "->" before its kind.
+        char kind[16] = "", access[16] = "", where[64] = "";
+        long pid = 0;
+        if (std::sscanf(line.c_str(), "%*[^:]: %15s %*15s %15s %ld %63s", kind, access, &pid, where) == 4 &&
+            std::strcmp(kind, "FLOCK") == 0 && std::strcmp(where, want) == 0)
+            return static_cast<pid_t>(pid);
+    }
+    return 0;
+}
+
+// Whether the turn of the folder open at `dir` is held by a commit that
+// runs: a thread of this process that holds it for a commit, or another
+// process, that is neither stopped nor gone. False when the holder cannot be
+// told (the lock taken in this process by other code, a process of another
+// namespace): then nothing but the folder's changes tells that it works.
+bool TurnHolderRuns(int dir)
+{
+    struct stat info {};
+    if (::fstat(dir, &info) != 0)
+        return false;
+    std::string stat;
+    {
+        const std::lock_guard<std::mutex> lock(g_turnLock);
+        const auto holder = g_turnHolders.find({info.st_dev, info.st_ino});
+        if (holder != g_turnHolders.end())
+            stat = "/proc/self/task/" + std::to_string(holder->second) + "/stat";
+    }
+    if (stat.empty()) {
+        const pid_t pid = LockingProcess({info.st_dev, info.st_ino});
+        if (pid <= 0 || pid == ::getpid())
+            return false;
+        stat = "/proc/" + std::to_string(pid) + "/stat";
+    }
+    const char state = ProcessState(stat);
+    return state != '\0' && std::strchr("RSDIW", state) != nullptr;
+}
+
 // The turn of a commit that puts files into a companion folder, among the
 // engine's commits into the same folder: an exclusive lock on that folder,
 // held until the commit ends (a killed process gives it up), so that each
 // commit reads the pages it replaces once the one before it has put all its
 // pictures in place and taken the old ones out. Commits queued for the
 // turn are waited for as long as they go on: while the folder or its
-// companion folder keep changing, the commits before this one are getting
-// done, however many there are and however slow the machine is. Only a turn
-// held for kIdleWait with nothing changing (a commit that hangs: a stopped
-// process, a stalled disk) is not waited for further: the commit then runs
-// beside the other one, as safe as without turns but for the pictures of a
-// page replaced meanwhile. -1 without a turn.
-int TakeCompanionTurn(const std::vector<const OutputName*>& present, const std::wstring& folder)
-{
-    std::vector<std::string> companions;
-    for (const OutputName* name : present)
-        if (name->folder)
-            companions.push_back(ToU8(name->path));
-    if (companions.empty())
-        return -1;
-    Platform::ScopedFd dir(::open(SystemFolder(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.Get() < 0)
-        return -1;
-    constexpr int kPoll = 5;         // ms
-    constexpr int kIdleWait = 10000; // ms
-    std::vector<std::int64_t> traces;
-    for (int idle = 0; idle < kIdleWait; idle += kPoll) {
-        if (::flock(dir.Get(), LOCK_EX | LOCK_NB) == 0)
-            return dir.Release();
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            return -1;
-        std::vector<std::int64_t> now = CommitTraces(dir.Get(), companions);
-        if (now != traces) {
-            traces = std::move(now);
-            idle = 0;
+// companion folder keep changing, or the commit that holds the turn runs (a
+// flush of its journal on a loaded disk changes nothing that can be seen
+// from here), the commits before this one are getting done, however many
+// there are and however slow the machine is. Only a turn held with nothing
+// changing for kIdleWait by a holder that is stopped or cannot be told, or
+// for kRunningWait by one that runs (a commit that hangs), is not waited for
+// further: the commit then runs beside the other one, as safe as without
+// turns but for the pictures of a page replaced meanwhile.
+class CompanionTurn {
+public:
+    CompanionTurn(const std::vector<const OutputName*>& present, const std::wstring& folder)
+    {
+        std::vector<std::string> companions;
+        for (const OutputName* name : present)
+            if (name->folder)
+                companions.push_back(ToU8(name->path));
+        if (companions.empty())
+            return;
+        Platform::ScopedFd dir(::open(SystemFolder(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        struct stat info {};
+        if (dir.Get() < 0 || ::fstat(dir.Get(), &info) != 0)
+            return;
+        constexpr int kPoll = 5;            // ms
+        constexpr int kIdleWait = 10000;    // ms
+        constexpr int kRunningWait = 120000; // ms
+        constexpr int kAskEvery = 1000;     // ms, once past kIdleWait
+        std::vector<std::int64_t> traces;
+        for (int idle = 0;; idle += kPoll) {
+            if (::flock(dir.Get(), LOCK_EX | LOCK_NB) == 0) {
+                m_id = {info.st_dev, info.st_ino};
+                m_fd = dir.Release();
+                const std::lock_guard<std::mutex> lock(g_turnLock);
+                g_turnHolders[{m_id.dev, m_id.ino}] = static_cast<pid_t>(::syscall(SYS_gettid));
+                return;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return;
+            std::vector<std::int64_t> now = CommitTraces(dir.Get(), companions);
+            if (now != traces) {
+                traces = std::move(now);
+                idle = 0;
+            }
+            if (idle >= kRunningWait ||
+                (idle >= kIdleWait && (idle - kIdleWait) % kAskEvery == 0 && !TurnHolderRuns(dir.Get())))
+                return;
+            ::usleep(kPoll * 1000);
         }
-        ::usleep(kPoll * 1000);
     }
-    return -1;
-}
+    ~CompanionTurn()
+    {
+        if (m_fd < 0)
+            return;
+        {
+            const std::lock_guard<std::mutex> lock(g_turnLock);
+            const auto holder = g_turnHolders.find({m_id.dev, m_id.ino});
+            if (holder != g_turnHolders.end() && holder->second == static_cast<pid_t>(::syscall(SYS_gettid)))
+                g_turnHolders.erase(holder);
+        }
+        ::close(m_fd);
+    }
+    CompanionTurn(const CompanionTurn&) = delete;
+    CompanionTurn& operator=(const CompanionTurn&) = delete;
+
+private:
+    int m_fd = -1;
+    EntryId m_id{};
+};
 
 } // namespace
 
@@ -1734,7 +1839,7 @@ void OutputStaging::Commit()
         for (const std::string& file : listed)
             if (const int error = FlushEntry(staging + file))
                 throw NamedError(ERR_FILE_IO, CORVANTA_HERE, error, staging + file);
-    const Platform::ScopedFd turn(TakeCompanionTurn(present, m_folder));
+    const CompanionTurn turn(present, m_folder);
     for (int attempt = 0;; ++attempt) {
         std::vector<Staging::Move> moves;
         std::vector<Staging::Removal> removals;

@@ -79,8 +79,10 @@
 // nothing when the writer made no companion folder. The engine's commits
 // that put files into a companion folder take turns in its folder (an
 // exclusive lock on that folder for the commit, waited for as long as the
-// commits before it go on changing the folder, not beyond ten seconds in
-// which nothing changes there), so that each reads the pages it replaces
+// commits before it go on changing the folder or the one that holds it
+// runs; ten seconds in which nothing changes there are waited for a holder
+// that is stopped or cannot be told, two minutes for one that runs), so
+// that each reads the pages it replaces
 // only once the commit before it is whole: conversions onto one name at
 // the same time leave exactly the pictures of the pages that stand.
 // An undo takes back only the entries this commit put in place: a file

@@ -5,10 +5,12 @@
 #include "converter/Error.h"
 
 #include "support/ScratchDir.h"
+#include "support/TracedChild.h"
 
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -165,5 +167,55 @@ TEST(OutputNames, CompanionFolderThatIsNoFolderIsNotReplaceable)
     EXPECT_FALSE(VUD::IsReplaceableCompanionFolder(wide(dir / "link_files")));
     EXPECT_TRUE(VUD::IsReplaceableCompanionFolder(wide(dir / "real")));
 }
+
+#if defined(__x86_64__)
+// Conversions of one base name share its companion folder: while one looks
+// at the folder to see whether it may replace it, another may take its
+// pictures out or put new ones in. The folder is read in a child process
+// stopped at each look at an entry, and the entry is changed just before
+// the look: a picture taken out leaves the folder the writers' (it was
+// refused as the user's before), one that became a folder or the user's
+// file does not.
+TEST(OutputNames, ACompanionFolderChangedWhileItIsReadIsJudgedByWhatStands)
+{
+    enum class Change { TakeOut, MakeFolder };
+    const struct {
+        const char* label;
+        Change change;
+        bool replaceable;
+    } cases[] = {
+        {"each picture taken out as it is looked at", Change::TakeOut, true},
+        {"each picture turned into a folder as it is looked at", Change::MakeFolder, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TestSupport::ScratchDir dir;
+        const std::string folder = dir / "x_files";
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        for (const char* name : {"image1.jpg", "image2.jpg", "background1.jpg", "wz_jsgraphics.js"})
+            TestSupport::WriteFile(folder + "/" + name, "x");
+        int changed = 0;
+        const int status = TestSupport::RunTraced(
+            [&] { return VUD::IsReplaceableCompanionFolder(std::wstring(folder.begin(), folder.end())) ? 1 : 0; },
+            [&](TestSupport::SyscallStop& stop) {
+                if (stop.OnReturn() || stop.Number() != SYS_newfstatat)
+                    return false;
+                const std::string name = stop.StringArg(1);
+                if (name.empty() || name.find('/') != std::string::npos)
+                    return false;
+                const std::string path = folder + "/" + name;
+                if (::unlink(path.c_str()) != 0)
+                    return false;
+                if (c.change == Change::MakeFolder)
+                    ::mkdir(path.c_str(), 0700);
+                ++changed;
+                return false;
+            });
+        ASSERT_NE(status, TestSupport::kCannotTrace);
+        EXPECT_GT(changed, 0) << "no entry was looked at";
+        EXPECT_EQ(status, c.replaceable ? 1 : 0);
+    }
+}
+#endif
 
 } // namespace

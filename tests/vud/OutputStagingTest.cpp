@@ -12,16 +12,20 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
+#include <ctime>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
@@ -517,6 +521,129 @@ TEST(OutputStaging, AStalledFlushOfStagedFilesHoldsNoTurn)
     EXPECT_EQ(failure, "");
     EXPECT_EQ(ReadFile(dir / "x.htm"), "<p><img src=\"x_files/image1.jpg\"></p>");
     EXPECT_EQ(Entries(dir / "x_files"), (std::vector<std::string>{"image1.jpg"}));
+}
+
+// A turn whose holder changes nothing that can be seen from outside (a
+// flush of its journal on a loaded disk, a process the machine gives no
+// time) is waited for while the holder runs, and no longer than a while
+// once it is stopped. The holder is another process that holds the turn
+// and sleeps, another that is stopped, or a commit of this process whose
+// journal flush stalls; each holds it for longer than a hanging holder is
+// waited for.
+std::string g_stallPrefix;
+std::atomic<bool> g_stallReached{false};
+std::atomic<bool> g_stallOpen{false};
+
+int StalledJournalSync(int fd)
+{
+    char link[4096];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), link, sizeof link - 1);
+    const std::string path = n > 0 ? std::string(link, static_cast<std::size_t>(n)) : std::string();
+    if (!g_stallPrefix.empty() && path.rfind(g_stallPrefix, 0) == 0 && path.find("journal") != std::string::npos) {
+        g_stallReached = true;
+        while (!g_stallOpen)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return ::fsync(fd);
+}
+
+TEST(OutputStaging, ATurnIsWaitedForWhileItsHolderRuns)
+{
+    using Clock = std::chrono::steady_clock;
+    enum class Holder { OtherProcessRuns, OtherProcessStopped, CommitOfThisProcessStalls };
+    const struct {
+        const char* label;
+        Holder holder;
+        bool waited; // the commit ends only once the holder lets the turn go
+    } cases[] = {
+        {"another process holds the turn and runs", Holder::OtherProcessRuns, true},
+        {"another process holds the turn and is stopped", Holder::OtherProcessStopped, false},
+        {"a commit of this process stalls in its journal flush", Holder::CommitOfThisProcessStalls, true},
+    };
+    constexpr auto kHeld = std::chrono::seconds(13); // longer than a hanging holder is waited for
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScratchDir dir;
+        WriteFile(dir / "x.htm", "old");
+        VUD::OutputStaging staging("", HtmlNames(dir), true);
+        WriteStagedHtml(staging, "new");
+        std::unique_ptr<VUD::OutputStaging> holder;
+        std::thread holding, opener;
+        pid_t child = -1;
+        if (c.holder == Holder::CommitOfThisProcessStalls) {
+            holder = std::make_unique<VUD::OutputStaging>("", HtmlNames(dir), true);
+            WriteStagedHtml(*holder, "held");
+            g_stallPrefix = std::string(holder->GetFolder().begin(), holder->GetFolder().end());
+            g_stallReached = g_stallOpen = false;
+            VUD::Staging::SetSyncCall(&StalledJournalSync);
+            holding = std::thread([&] { holder->Commit(); });
+            const Clock::time_point limit = Clock::now() + std::chrono::seconds(30);
+            while (!g_stallReached && Clock::now() < limit)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!g_stallReached) {
+                ADD_FAILURE() << "the holding commit never flushed its journal";
+                g_stallOpen = true;
+                holding.join();
+                VUD::Staging::SetSyncCall(nullptr);
+                continue;
+            }
+            opener = std::thread([&] {
+                std::this_thread::sleep_for(kHeld);
+                g_stallOpen = true;
+            });
+        } else {
+            int ready[2];
+            ASSERT_EQ(::pipe(ready), 0);
+            const bool stop = c.holder == Holder::OtherProcessStopped;
+            std::fflush(nullptr);
+            child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                const int held = ::open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY);
+                const char byte = held >= 0 && ::flock(held, LOCK_EX) == 0 ? 'y' : 'n';
+                (void)!::write(ready[1], &byte, 1);
+                if (stop)
+                    ::raise(SIGSTOP);
+                const struct timespec span = {static_cast<time_t>(kHeld.count()), 0};
+                ::nanosleep(&span, nullptr);
+                ::_exit(0);
+            }
+            ::close(ready[1]);
+            char byte = 'n';
+            EXPECT_EQ(::read(ready[0], &byte, 1), 1);
+            ::close(ready[0]);
+            ASSERT_EQ(byte, 'y') << "the holder could not take the turn";
+            if (stop) {
+                int status = 0;
+                ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+                ASSERT_TRUE(WIFSTOPPED(status));
+            }
+        }
+        const Clock::time_point start = Clock::now();
+        std::string failure;
+        try {
+            staging.Commit();
+        } catch (const VUD::Error& error) {
+            failure = VUD::GetErrorCodeName(error.Code());
+        }
+        const long long took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        const long long held = std::chrono::duration_cast<std::chrono::milliseconds>(kHeld).count();
+        if (holding.joinable()) {
+            opener.join();
+            holding.join();
+            VUD::Staging::SetSyncCall(nullptr);
+            g_stallPrefix.clear();
+        }
+        if (child > 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+        EXPECT_EQ(failure, "");
+        if (c.waited)
+            EXPECT_GE(took, held - 1000) << "the commit went ahead beside a holder that runs (ms)";
+        else
+            EXPECT_LT(took, held) << "the commit waited for a stopped holder (ms)";
+    }
 }
 
 TEST(OutputStaging, StaleStagingFoldersGoWithTheNextStaging)
