@@ -405,6 +405,17 @@ public:
     // it counts as turned text. With `snap`, angles within 3 degrees of 90,
     // 180 and 270 become those.
     static int TextAngle(const agg::trans_affine& m, double fontSize, bool snap, bool& rotated);
+    // TextAngle and MirroredUpright of the last text matrix shown, by the
+    // bits of its linear part: the lines of a page share their direction.
+    struct TextDirection {
+        bool valid = false;
+        double linear[4] = {0, 0, 0, 0};
+        bool negative = false;
+        bool snap = false;
+        int angle = 0;
+        bool rotated = false;
+        bool mirrored = false;
+    } oLastTextDirection;
     // Ends an ActualText sequence: the units no glyph took become glyphs of
     // zero width at the end of the last glyph that took one (dropped when
     // none did).
@@ -478,6 +489,9 @@ private:
     void EmitGlyph(const std::u16string& units, std::size_t count, double w0, int angle, double scaleX, double scaleY,
                    bool type3, bool joins = false, double type3Height = 0.0);
     bool GlyphVisible(double left, double top, double right, double bottom);
+    // GlyphVisible under a clip that is no rectangle: the box met with the
+    // clip path.
+    bool GlyphVisibleInClipPath(double left, double top, double right, double bottom);
     // The clip of the current state as a rectangle, when it is one
     // (recomputed once per text-showing operator).
     bool bClipIsRect = false;

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Corvanta {
 namespace VUD {
@@ -243,7 +244,7 @@ void Draw::PrepareClip()
     bClipIsRect = true;
 }
 
-bool Draw::GlyphVisible(double left, double top, double right, double bottom)
+inline bool Draw::GlyphVisible(double left, double top, double right, double bottom)
 {
     if (bClipEmpty)
         return false;
@@ -255,6 +256,12 @@ bool Draw::GlyphVisible(double left, double top, double right, double bottom)
         const double dy = std::min(bottom, aClipRect[3]) - std::max(top, aClipRect[1]);
         return dx >= 0.005 && dy >= 0.005 && dx >= 0.3 * width && dy >= 0.3 * height;
     }
+    return GlyphVisibleInClipPath(left, top, right, bottom);
+}
+
+bool Draw::GlyphVisibleInClipPath(double left, double top, double right, double bottom)
+{
+    const double width = right - left, height = bottom - top;
     agg::path_storage box;
     box.move_to(left, top);
     box.line_to(right, top);
@@ -286,7 +293,7 @@ bool Draw::GlyphVisible(double left, double top, double right, double bottom)
     return dx >= 0.3 * width && dy >= 0.3 * height;
 }
 
-std::uint32_t Draw::CharInfo(UCS2Char u)
+inline std::uint32_t Draw::CharInfo(UCS2Char u)
 {
     const Options& options = pDocument->ConvOptions;
     const int key = (options.GetShowInvalidUnicodeChars() ? 1 : 0) | (options.GetInvalidUnicodeCharsFromOCR() ? 2 : 0);
@@ -317,7 +324,7 @@ std::size_t Draw::CharInfoEntries() const
     return entries;
 }
 
-void Draw::CountGlyphAngle(UCS2Char unit, int angle, double x, double y)
+inline void Draw::CountGlyphAngle(UCS2Char unit, int angle, double x, double y)
 {
     if (unit == 32 || !pPage)
         return;
@@ -661,16 +668,29 @@ void Draw::SetTextDirection(TextShowing& ts)
     if (state.FontSize < 0)
         ts.m = agg::trans_affine(-1.0, 0.0, 0.0, -1.0, 0.0, 0.0) * ts.m;
     const double size = std::fabs(state.FontSize);
-    bool rotated = false;
     const bool toBackground = options.GetRotatedCharsToBkgrnd();
-    ts.angle = TextAngle(ts.m, size, toBackground, rotated);
+    // Both answers depend on the matrix's linear part alone, and exactly
+    // (a zero's sign included): a matrix of the same bits has them already.
+    const double linear[4] = {ts.m.sx, ts.m.shy, ts.m.shx, ts.m.sy};
+    TextDirection& direction = oLastTextDirection;
+    if (!direction.valid || direction.snap != toBackground || direction.negative != (size < 0) ||
+        std::memcmp(direction.linear, linear, sizeof linear) != 0) {
+        direction.valid = true;
+        std::memcpy(direction.linear, linear, sizeof linear);
+        direction.snap = toBackground;
+        direction.negative = size < 0;
+        direction.angle = TextAngle(ts.m, size, toBackground, direction.rotated);
+        direction.mirrored = MirroredUpright(ts.m, size);
+    }
+    bool rotated = direction.rotated;
+    ts.angle = direction.angle;
     // Vertical writing (a -V CMap) stands its glyphs a quarter turn from
     // the text direction: they are turned unless that sets them upright,
     // as on a page the automatic rotation has turned.
     ts.vertical = font.GetBasicFont() && !font.GetBasicFont()->WriteModeIsHoriz();
     if (ts.vertical)
         rotated = (ts.angle + 270) % 360 != 0;
-    bMirroredText = !ts.vertical && !rotated && MirroredUpright(ts.m, size);
+    bMirroredText = !ts.vertical && !rotated && direction.mirrored;
     if (bMirroredText)
         ts.angle = 0;
     ts.backgroundText = toBackground && rotated;
@@ -708,7 +728,7 @@ void Draw::DecideTextCollection(TextShowing& ts, bool background)
 // mtxText = trans_affine_translation(tx, 0) * mtxText, the product
 // written out term by term as agg forms it (the same operations, so the
 // same values), once per glyph.
-void Draw::MoveTextAlong(double tx)
+inline void Draw::MoveTextAlong(double tx)
 {
     agg::trans_affine& m = mtxText;
     const double sx = 1.0 * m.sx + 0.0 * m.shx;
@@ -728,7 +748,7 @@ void Draw::MoveTextAlong(double tx)
 // Moves the text position by `advance` along the writing direction:
 // vertical writing advances down the text space's y axis
 // (mtxText = trans_affine_translation(0, ty) * mtxText).
-void Draw::StepText(const TextShowing& ts, double advance)
+inline void Draw::StepText(const TextShowing& ts, double advance)
 {
     if (ts.vertical) {
         mtxText.tx += advance * mtxText.shx;
@@ -740,7 +760,7 @@ void Draw::StepText(const TextShowing& ts, double advance)
 
 // The code at `pos` of `text`: its length and advance (a one-byte code's
 // character too, from the font's cache); false for a code of no length.
-bool Draw::bReadCode(const TextShowing& ts, const std::string& text, std::size_t pos, ShownCode& sc)
+inline bool Draw::bReadCode(const TextShowing& ts, const std::string& text, std::size_t pos, ShownCode& sc)
 {
     const Font& font = *ts.font;
     if (ts.simple) {
@@ -783,7 +803,7 @@ bool Draw::bReadCode(const TextShowing& ts, const std::string& text, std::size_t
 
 // The character of the code: from the pending replacement text, else from
 // the font's map, with the marks and letters the map gives after it.
-void Draw::ReadCodeCharacter(TextShowing& ts, ShownCode& sc)
+inline void Draw::ReadCodeCharacter(TextShowing& ts, ShownCode& sc)
 {
     const Font& font = *ts.font;
     if (bActualTextActive) {
@@ -810,7 +830,7 @@ void Draw::ReadCodeCharacter(TextShowing& ts, ShownCode& sc)
     } else if (ts.simple) {
         sc.u = sc.fontValue;
         sc.low = sc.fontLow;
-        if (sc.fontEntry)
+        if (sc.fontEntry && !sc.fontEntry->further.empty())
             (sc.fontEntry->marks ? sc.marks : sc.letters) = sc.fontEntry->further;
     } else {
         sc.u = font.GetUnicodeValue(sc.code);
@@ -828,7 +848,7 @@ void Draw::ReadCodeCharacter(TextShowing& ts, ShownCode& sc)
 // The units the glyph stands for: a lone surrogate as the replacement
 // character, a ligature expanded where asked, the map's further letters
 // after them.
-void Draw::SetCodeUnits(TextShowing& ts, ShownCode& sc)
+inline void Draw::SetCodeUnits(TextShowing& ts, ShownCode& sc)
 {
     // A surrogate without its other half is no character: it is
     // written as the replacement character.
@@ -855,7 +875,7 @@ void Draw::SetCodeUnits(TextShowing& ts, ShownCode& sc)
 
 // The glyphs of the code, with its marks and joined letters, for the
 // tokenizer.
-void Draw::EmitCode(TextShowing& ts, ShownCode& sc)
+inline void Draw::EmitCode(TextShowing& ts, ShownCode& sc)
 {
     const Font& font = *ts.font;
     if (ts.vertical) {
