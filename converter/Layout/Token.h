@@ -45,6 +45,10 @@ inline bool IsPairSecondHalf(const std::u16string& text, std::size_t i)
 // that a test against a small count reads no more of a long token.
 inline std::size_t CharCount(const std::u16string& text, std::size_t upTo = static_cast<std::size_t>(-1))
 {
+    // A pair takes two units, so n units are at least (n + 1) / 2
+    // characters: a text that long is past upTo without counting.
+    if (upTo < (text.size() + 1) / 2)
+        return upTo + 1;
     std::size_t n = 0;
     for (std::size_t i = 0; i < text.size() && n <= upTo; ++i)
         n += IsPairSecondHalf(text, i) ? 0 : 1;

@@ -25,6 +25,7 @@
 #include <cwchar>
 #include <cwctype>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <unistd.h>
 
@@ -491,7 +492,15 @@ bool JoinedAt(const std::vector<AssembledWord>& words, float y, float left, floa
         // and a joined one as soon as a character at x is `first`.
         int joined = -1;
         bool same = false;
-        for (std::size_t k = 0; k < w->sText.size() && k < w->vCharX.size(); ++k) {
+        // The characters before `k` all start 0.3 or more left of x.
+        const std::size_t n = std::min(w->sText.size(), w->vCharX.size());
+        std::size_t k = 0;
+        if (w->vReach.size() == w->vCharX.size())
+            k = static_cast<std::size_t>(
+                std::partition_point(w->vReach.begin(), w->vReach.begin() + static_cast<std::ptrdiff_t>(n),
+                                     [x](float most) { return most <= x && x - most >= 0.3f; }) -
+                w->vReach.begin());
+        for (; k < n; ++k) {
             if (!(std::fabs(w->vCharX[k] - x) < 0.3f))
                 continue;
             if (k > 0 && joined < 0) {
@@ -514,8 +523,17 @@ std::vector<AssembledWord> AssembledWords(const Token* first)
     std::vector<AssembledWord> words;
     for (const Token* t = first; t; t = t->pNext)
         if (t->bActive && t->iType == Token::Text && t->iRotation == 0 && t->sText.size() > 1 &&
-            t->vCharX.size() == t->sText.size())
-            words.push_back({t->fYBottom, t->fXMin, t->fXMax, t->sText, t->vCharX});
+            t->vCharX.size() == t->sText.size()) {
+            words.push_back({t->fYBottom, t->fXMin, t->fXMax, t->sText, t->vCharX, {}});
+            std::vector<float>& reach = words.back().vReach;
+            reach.reserve(t->vCharX.size());
+            float most = -std::numeric_limits<float>::infinity();
+            for (const float x : t->vCharX) {
+                if (!std::isnan(x))
+                    most = std::max(most, x);
+                reach.push_back(most);
+            }
+        }
     std::sort(words.begin(), words.end(),
               [](const AssembledWord& a, const AssembledWord& b) { return a.fYBottom < b.fYBottom; });
     return words;

@@ -201,6 +201,10 @@ struct AssembledWord {
     float fXMax = 0.0f;
     std::u16string sText;
     std::vector<float> vCharX;
+    // Per character, the largest x of the characters up to it (one without
+    // a number as its x left out): a search for the characters at an x
+    // starts where they may stand.
+    std::vector<float> vReach;
 };
 
 // The upright text tokens of the chain from `first` as words, by baseline.
