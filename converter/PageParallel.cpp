@@ -304,9 +304,10 @@ unsigned PageParallel::WorkersForMemory()
 
 unsigned PageParallel::WorkersForBudget(const MemoryBudget& budget)
 {
+    const unsigned most = std::min(kMaxWorkers, budget.most);
     if (budget.perWorker == 0)
-        return kMaxWorkers;
-    return unsigned(std::min<std::uint64_t>(kMaxWorkers, budget.total / budget.perWorker));
+        return most;
+    return unsigned(std::min<std::uint64_t>(most, budget.total / budget.perWorker));
 }
 
 unsigned PageParallel::WorkersForCost(const MemoryBudget& budget, std::uint64_t cost, unsigned planned)
@@ -334,13 +335,21 @@ PageParallel::MemoryBudget PageParallel::TextBudget(std::uint64_t available)
     // bench/writer-memory makes a worker takes about 4.4 MB, so that is the
     // least one is counted at; a document of many large fonts or pictures
     // costs its workers more, and the run measures that before it starts
-    // more than one. Four workers take 5,000 real-text pages to some 45 MB;
+    // more than one. Four workers take 5,000 real-text pages to some 40 MB;
     // a machine with less than two workers' memory left converts on the
     // calling thread alone.
+    //
+    // Each worker holds a page of its own in flight, so every worker adds
+    // its cost to the peak: on a real book four workers already convert in
+    // under half pdftotext's time, while eight took the peak of 5,000 pages
+    // from 40 MB to 59 MB (2.9 times pdftotext's) for 0.7 s of 1.5 s. So
+    // the text conversion takes at most kMaxTextWorkers, however many
+    // processors the machine has.
     MemoryBudget budget;
     budget.total = available;
     budget.perWorker = std::uint64_t(9) << 19;
     budget.measured = true;
+    budget.most = kMaxTextWorkers;
     return budget;
 }
 

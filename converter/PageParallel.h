@@ -72,12 +72,17 @@ public:
     // starts one worker, reads what the process took on while that worker
     // opened its document and converted its first pages, and starts the
     // others only as far as `total` carries workers of that cost.
+    // `most` bounds the workers whatever the memory allows.
     struct MemoryBudget {
         std::uint64_t total = 0;
         std::uint64_t perWorker = 0;
         bool measured = false;
+        unsigned most = kMaxWorkers;
     };
-    // The workers a budget carries: kMaxWorkers without one.
+    // The most workers a text conversion takes (see TextBudget).
+    static constexpr unsigned kMaxTextWorkers = 4;
+    // The workers a budget carries: its `most` (kMaxWorkers by default)
+    // without a memory figure.
     static unsigned WorkersForBudget(const MemoryBudget& budget);
     // The workers a measured budget carries once a worker was seen to cost
     // `cost` bytes (counted at no less than the budget's `perWorker`), at

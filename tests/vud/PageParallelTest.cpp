@@ -1320,6 +1320,10 @@ TEST(PageParallelWorkers, FollowAMemoryBudget)
         {"one worker", Budget{6 * mib, 9 * mib / 2}, 1},
         {"none", Budget{0, 9 * mib / 2}, 0},
         {"more than the most", Budget{1000 * mib, 9 * mib / 2}, VUD::PageParallel::kMaxWorkers},
+        {"held to its own most", Budget{1000 * mib, 9 * mib / 2, false, 3}, 3},
+        {"its most without a figure", Budget{0, 0, false, 2}, 2},
+        {"memory below its most", Budget{10 * mib, 9 * mib / 2, false, 3}, 2},
+        {"a most above the default", Budget{1000 * mib, 9 * mib / 2, false, 99}, VUD::PageParallel::kMaxWorkers},
     };
     const unsigned unbounded = VUD::PageParallel::WorkerCount(1000, 8);
     for (const auto& c : cases) {
@@ -1336,9 +1340,13 @@ TEST(PageParallelWorkers, FollowAMemoryBudget)
         EXPECT_EQ(text.total, 64 * mib);
         EXPECT_EQ(text.perWorker, 9 * mib / 2);
         EXPECT_TRUE(text.measured);
-        EXPECT_EQ(VUD::PageParallel::WorkersForBudget(text), 14u > VUD::PageParallel::kMaxWorkers
-                                                                 ? VUD::PageParallel::kMaxWorkers
-                                                                 : 14u);
+        // However much memory there is, the text conversion takes no more
+        // than its most.
+        EXPECT_EQ(VUD::PageParallel::WorkersForBudget(text), VUD::PageParallel::kMaxTextWorkers);
+        EXPECT_EQ(VUD::PageParallel::WorkersForBudget(VUD::PageParallel::TextBudget(4096 * mib)),
+                  VUD::PageParallel::kMaxTextWorkers);
+        EXPECT_EQ(VUD::PageParallel::WorkersForCost(text, 0, VUD::PageParallel::kMaxWorkers),
+                  VUD::PageParallel::kMaxTextWorkers);
         EXPECT_EQ(VUD::PageParallel::WorkersForBudget(VUD::PageParallel::TextBudget(8 * mib)), 1u);
         const std::uint64_t before = VUD::PageParallel::AvailableMemory();
         const Budget now = VUD::PageParallel::TextBudget();
@@ -1472,6 +1480,43 @@ TEST_F(PageParallelTest, TextWorkersFollowTheProcessorsAndTheMachinesMemory)
     VUD::PDF2Text(std::wstring(), text, doc.get(), &watch);
     EXPECT_GE(watch.most - idle, 2) << "the conversion ran fewer than two workers";
     EXPECT_LE(watch.most - idle, 4);
+    EXPECT_TRUE(VUD::ToU8(text) == Text(pdf, 1, "one", 0, true).bytes) << "the text differs from one thread's";
+    EXPECT_EQ(ThreadCountOnceAt(idle), idle);
+}
+
+// On a machine of more processors than the text conversion takes workers,
+// it runs no more than its most: each worker holds a page in flight, and
+// more of them add to the peak what they take from the time.
+TEST_F(PageParallelTest, TextWorkersStopAtTheirMostWhereTheMachineHasMoreProcessors)
+{
+    const unsigned most = VUD::PageParallel::kMaxTextWorkers;
+    cpu_set_t before;
+    CPU_ZERO(&before);
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    if (CPU_COUNT(&before) < int(most) + 2)
+        GTEST_SKIP() << "needs " << most + 2 << " processors";
+    if (VUD::PageParallel::WorkersForMemory() < most + 2)
+        GTEST_SKIP() << "needs memory for " << most + 2 << " workers";
+    const std::string pdf = Make("real-shaped", ManyPages(96));
+    // The runner alone would take a worker per processor here.
+    ASSERT_GT(VUD::PageParallel::WorkerCount(96, VUD::PDF2Text::kDefaultWorkers), most);
+
+    class Threads : public Monitor {
+    public:
+        void SetProgress(int step) override
+        {
+            Monitor::SetProgress(step);
+            most = std::max(most, ThreadCount());
+        }
+        int most = 0;
+    };
+    const int idle = ThreadCount();
+    Threads watch;
+    std::unique_ptr<VUD::PDF::Document> doc = OpenAll(pdf);
+    std::wstring text = L"before ";
+    VUD::PDF2Text(std::wstring(), text, doc.get(), &watch);
+    EXPECT_GE(watch.most - idle, 2) << "the conversion ran fewer than two workers";
+    EXPECT_LE(watch.most - idle, int(most)) << "the conversion ran more workers than its most";
     EXPECT_TRUE(VUD::ToU8(text) == Text(pdf, 1, "one", 0, true).bytes) << "the text differs from one thread's";
     EXPECT_EQ(ThreadCountOnceAt(idle), idle);
 }
