@@ -220,6 +220,31 @@ protected:
             << "needs two hardware threads";
     }
 
+    // The text conversion of `pdf` left to its own budget runs from two to
+    // `most` workers (the threads the process runs while it converts) and
+    // writes what the calling thread alone writes.
+    void ExpectTextConversionWorkers(const std::string& pdf, int most)
+    {
+        class Threads : public Monitor {
+        public:
+            void SetProgress(int step) override
+            {
+                Monitor::SetProgress(step);
+                most = std::max(most, ThreadCount());
+            }
+            int most = 0;
+        };
+        const int idle = ThreadCount();
+        Threads watch;
+        std::unique_ptr<VUD::PDF::Document> doc = OpenAll(pdf);
+        std::wstring text = L"before ";
+        VUD::PDF2Text(std::wstring(), text, doc.get(), &watch);
+        EXPECT_GE(watch.most - idle, 2) << "the conversion ran fewer than two workers";
+        EXPECT_LE(watch.most - idle, most) << "the conversion ran more than " << most << " workers";
+        EXPECT_TRUE(VUD::ToU8(text) == Text(pdf, 1, "one", 0, true).bytes) << "the text differs from one thread's";
+        EXPECT_EQ(ThreadCountOnceAt(idle), idle);
+    }
+
     struct TextResult {
         std::string outcome;
         std::string bytes;
@@ -1461,27 +1486,8 @@ TEST_F(PageParallelTest, TextWorkersFollowTheProcessorsAndTheMachinesMemory)
         EXPECT_EQ(here, 64u);
     }
 
-    // The conversion itself, left to its own budget: the threads the
-    // process runs while it converts, and its text, which is what the
-    // calling thread alone writes.
-    class Threads : public Monitor {
-    public:
-        void SetProgress(int step) override
-        {
-            Monitor::SetProgress(step);
-            most = std::max(most, ThreadCount());
-        }
-        int most = 0;
-    };
-    const int idle = ThreadCount();
-    Threads watch;
-    std::unique_ptr<VUD::PDF::Document> doc = OpenAll(pdf);
-    std::wstring text = L"before ";
-    VUD::PDF2Text(std::wstring(), text, doc.get(), &watch);
-    EXPECT_GE(watch.most - idle, 2) << "the conversion ran fewer than two workers";
-    EXPECT_LE(watch.most - idle, 4);
-    EXPECT_TRUE(VUD::ToU8(text) == Text(pdf, 1, "one", 0, true).bytes) << "the text differs from one thread's";
-    EXPECT_EQ(ThreadCountOnceAt(idle), idle);
+    // The conversion itself, left to its own budget.
+    ExpectTextConversionWorkers(pdf, 4);
 }
 
 // On a machine of more processors than the text conversion takes workers,
@@ -1500,25 +1506,7 @@ TEST_F(PageParallelTest, TextWorkersStopAtTheirMostWhereTheMachineHasMoreProcess
     const std::string pdf = Make("real-shaped", ManyPages(96));
     // The runner alone would take a worker per processor here.
     ASSERT_GT(VUD::PageParallel::WorkerCount(96, VUD::PDF2Text::kDefaultWorkers), most);
-
-    class Threads : public Monitor {
-    public:
-        void SetProgress(int step) override
-        {
-            Monitor::SetProgress(step);
-            most = std::max(most, ThreadCount());
-        }
-        int most = 0;
-    };
-    const int idle = ThreadCount();
-    Threads watch;
-    std::unique_ptr<VUD::PDF::Document> doc = OpenAll(pdf);
-    std::wstring text = L"before ";
-    VUD::PDF2Text(std::wstring(), text, doc.get(), &watch);
-    EXPECT_GE(watch.most - idle, 2) << "the conversion ran fewer than two workers";
-    EXPECT_LE(watch.most - idle, int(most)) << "the conversion ran more workers than its most";
-    EXPECT_TRUE(VUD::ToU8(text) == Text(pdf, 1, "one", 0, true).bytes) << "the text differs from one thread's";
-    EXPECT_EQ(ThreadCountOnceAt(idle), idle);
+    ExpectTextConversionWorkers(pdf, int(most));
 }
 
 TEST_F(PageParallelTest, FewPagesAndChangedDocumentsConvertOnTheCallingThread)
