@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -292,7 +293,8 @@ TEST_F(RendererTextTest, BitmapGlyphsDrawnStraightAreThePixelsOfTheImageRoute)
         const char* name;
         ColorModel model;
         const char* colour;
-    } models[] = {{"gray", DAL::CM_GRAY, "0.3 g"}, {"rgb", DAL::CM_RGB, "0.9 0.2 0.4 rg"},
+    } models[] = {{"gray", DAL::CM_GRAY, "0.3 g"},
+                  {"rgb", DAL::CM_RGB, "0.9 0.2 0.4 rg"},
                   {"cmyk", DAL::CM_CMYK, "0.1 0.7 0.2 0.05 k"}};
     for (const auto& m : models) {
         SCOPED_TRACE(m.name);
@@ -488,6 +490,32 @@ TEST_F(RendererTextTest, UncolouredType3GlyphsPaintTheirStrokesInTheFillColour)
             EXPECT_EQ(r.AtPage(at[0], at[1], 1), 0);
             EXPECT_EQ(r.AtPage(at[0], at[1], 2), 255);
         }
+    }
+}
+
+// A kept glyph whose text position lies beyond what a pixel coordinate
+// holds (a move by 2^63, a text matrix at -3e9) leaves no pixel and no
+// arithmetic fault; the glyph drawn after it at the page's corner is kept
+// and painted as before.
+TEST_F(RendererTextTest, KeptType3GlyphsFarBeyondThePageDrawNothing)
+{
+    const char* moves[] = {
+        "9223372036854775807 -2147483649 Td", "-9223372036854775807 9223372036854775807 Td", "1 0 0 1 -3e9 -3e9 Tm",
+        "1 0 0 1 3000000000 -3000000000 Tm",  "1 0 0 1 -2147483648 -2147483648 Tm",
+    };
+    for (const char* move : moves) {
+        SCOPED_TRACE(move);
+        const std::string content =
+            std::string("0 0 1 rg BT /I 20 Tf ") + move + " (s) Tj ET BT /I 20 Tf 10 10 Td (s) Tj ET";
+        auto& renderer = RendererFor(OnePagePdf(content, kUncolouredResources, UncolouredType3Objects()));
+        const Rendered r = Render(renderer, 100, 100, 100, 100);
+        EXPECT_EQ(r.errorCount, 0u);
+        // The corner glyph's stroke and square, in the fill colour.
+        for (const std::array<double, 2>& at : {std::array<double, 2>{25, 20}, std::array<double, 2>{11, 11}}) {
+            EXPECT_EQ(r.AtPage(at[0], at[1], 0), 0);
+            EXPECT_EQ(r.AtPage(at[0], at[1], 2), 255);
+        }
+        EXPECT_EQ(Ink(r, 40, 40, 100, 100), 0u) << "nothing else on the page";
     }
 }
 

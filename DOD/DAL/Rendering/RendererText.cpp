@@ -114,7 +114,8 @@ private:
     bool DrawBitmapGlyph(FreeType::GID gid, const agg::trans_affine& glyphMatrix);
     template <class Pipe> void DrawBitmapGlyphWith(Pipe& pipe, const GlyphBitmap& bitmap, const agg::trans_affine& a);
     template <class Pipe>
-    bool BlitBitmapGlyph(Pipe& pipe, const GlyphBitmap& bitmap, const agg::trans_affine& a, const std::uint8_t colour[4]);
+    bool BlitBitmapGlyph(Pipe& pipe, const GlyphBitmap& bitmap, const agg::trans_affine& a,
+                         const std::uint8_t colour[4]);
     void Paint(std::int32_t mode);
 
     Renderer& m_r;
@@ -275,8 +276,7 @@ void TextShower::Show(const std::string& bytes, bool skip)
         // A font the resources named before the file lost it leaves the
         // text out.
         if (st.gs.missingFont != 0 && Drawn(skip) && !bytes.empty())
-            m_r.RecordError(Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE), RenderError::RESOURCE_FONT,
-                            st.gs.missingFont);
+            m_r.RecordError(Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE), RenderError::RESOURCE_FONT, st.gs.missingFont);
         ShowWithoutFont(bytes);
         return;
     }
@@ -508,6 +508,11 @@ bool TextShower::DrawKeptGlyph(const ADP::Content::Operators::ConstPtr& procedur
     right = std::ceil(right) + 1, bottom = std::ceil(bottom) + 1;
     if (!(right - left <= kMaxKeptGlyphSide && bottom - top <= kMaxKeptGlyphSide))
         return false;
+    // A glyph wholly off the target leaves no pixel; its box may lie beyond
+    // what an int holds (a text matrix moved by 2^63), so it is never turned
+    // into pixel coordinates.
+    if (!(right > 0 && bottom > 0 && left < double(st.width) && top < double(st.height)))
+        return true;
     const unsigned width = unsigned(right - left), height = unsigned(bottom - top);
 
     RenderState::KeptType3Glyph key;

@@ -465,22 +465,26 @@ std::shared_ptr<const SoftMaskPixels> Renderer::MakeSoftMask(const ADP::Dictiona
         const std::size_t n = std::size_t(w) * h;
         if (luminosity && grayGroup) {
             std::memset(out, bc.size() == 1 ? backdrop[0] : Luminosity(backdrop), n);
-            DrawGroup(mask.m_G, CM_GRAY, CS_GRAY_GAMMA_2_2, out, w, h, x1, y1, false, st.monitor ? &abortOnly : nullptr, "group");
+            DrawGroup(mask.m_G, CM_GRAY, CS_GRAY_GAMMA_2_2, out, w, h, x1, y1, false, st.monitor ? &abortOnly : nullptr,
+                      "group");
             for (std::size_t i = 0; i < n; ++i)
                 out[i] = transfer[out[i]];
         } else if (luminosity) {
             std::vector<std::uint8_t> rgb(n * 3);
             for (std::size_t i = 0; i < n; ++i)
                 std::memcpy(&rgb[i * 3], backdrop, 3);
-            DrawGroup(mask.m_G, CM_RGB, CS_SRGB, rgb.data(), w, h, x1, y1, false, st.monitor ? &abortOnly : nullptr, "group");
+            DrawGroup(mask.m_G, CM_RGB, CS_SRGB, rgb.data(), w, h, x1, y1, false, st.monitor ? &abortOnly : nullptr,
+                      "group");
             for (std::size_t i = 0; i < n; ++i)
                 out[i] = transfer[Luminosity(&rgb[i * 3])];
         } else {
             // Over black a pixel becomes a * c, over white a * c + 1 - a.
             std::vector<std::uint8_t> black(n, 0);
-            DrawGroup(mask.m_G, CM_GRAY, CS_GRAY_GAMMA_2_2, black.data(), w, h, x1, y1, false, st.monitor ? &abortOnly : nullptr, "group");
+            DrawGroup(mask.m_G, CM_GRAY, CS_GRAY_GAMMA_2_2, black.data(), w, h, x1, y1, false,
+                      st.monitor ? &abortOnly : nullptr, "group");
             std::memset(out, 255, n);
-            DrawGroup(mask.m_G, CM_GRAY, CS_GRAY_GAMMA_2_2, out, w, h, x1, y1, false, st.monitor ? &abortOnly : nullptr, "group");
+            DrawGroup(mask.m_G, CM_GRAY, CS_GRAY_GAMMA_2_2, out, w, h, x1, y1, false, st.monitor ? &abortOnly : nullptr,
+                      "group");
             for (std::size_t i = 0; i < n; ++i) {
                 const int a = 255 - (int(out[i]) - int(black[i]));
                 out[i] = transfer[std::clamp(a, 0, 255)];
@@ -603,7 +607,7 @@ void Renderer::DrawOffscreen(ColorModel model, DAL::ColorSpace space, std::uint8
     // composited with those). The clip is applied when the group is
     // composited.
     agg::trans_affine ctm = st.gs.ctm;
-    ctm.multiply(agg::trans_affine_translation(-x, -y));
+    ctm.multiply(agg::trans_affine_translation(-double(x), -double(y)));
     if (!inherit)
         st.gs.Reset();
     st.gs.ctm = ctm;
