@@ -19,6 +19,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -62,19 +64,35 @@ private:
     std::vector<std::function<void()>> m_undo;
 };
 
+// Runs `run`; memory running out anywhere in it (a writer, the layout
+// analysis, the staging) leaves it as the engine's ERR_NOT_ENOUGH_MEMORY,
+// as every other failure of the machine leaves it as the engine's error.
+template <typename Run> void MemoryFailureAsError(Run&& run)
+{
+    try {
+        std::forward<Run>(run)();
+    } catch (const std::bad_alloc&) {
+        throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
+    } catch (const std::length_error&) {
+        throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
+    }
+}
+
 // Runs `write` with the staged path of `path` and puts what it wrote in
 // place when it succeeded; any failure removes all of it.
 template <typename Write> void Staged(Document& doc, OutputFormat format, const std::wstring& path, Write&& write)
 {
-    OutputStaging staging(doc, GetOutputNames(doc, format, path));
-    write(staging.Staged(path));
-    staging.Commit();
+    MemoryFailureAsError([&] {
+        OutputStaging staging(doc, GetOutputNames(doc, format, path));
+        write(staging.Staged(path));
+        staging.Commit();
+    });
 }
 
 // Runs one writer: its constructor converts, the object goes at once.
 template <typename Writer, typename... Args> void RunWriter(Args&&... args)
 {
-    std::unique_ptr<Writer> writer(new Writer(std::forward<Args>(args)...));
+    MemoryFailureAsError([&] { std::unique_ptr<Writer> writer(new Writer(std::forward<Args>(args)...)); });
 }
 
 // The selection check of the spreadsheet formats, which the custom
@@ -98,8 +116,10 @@ void RunSpreadsheet(Document& doc, ProgressMonitor* monitor, const std::wstring&
                     PDF2Spreadsheet::ConversionType type, const PageRange& range)
 {
     UnmarkTokens unmark{doc};
-    PDF2Spreadsheet writer(&doc);
-    writer.Conversion_Excel_Auto21(monitor, path, text, table, type, range, false, PDF2Spreadsheet::CSCalcParams());
+    MemoryFailureAsError([&] {
+        PDF2Spreadsheet writer(&doc);
+        writer.Conversion_Excel_Auto21(monitor, path, text, table, type, range, false, PDF2Spreadsheet::CSCalcParams());
+    });
 }
 
 void RunSpreadsheet(Document& doc, ProgressMonitor* monitor, const std::wstring& path,
@@ -236,10 +256,12 @@ void Document::ConvertToImages(const std::wstring& folder, const std::wstring& b
         return;
     }
     const std::wstring chosen = AppendTrailingDelimIfMissing(folder) + baseName + L"." + GetOutputExtension(names);
-    OutputStaging staging(*this, GetOutputNames(*this, names, chosen, htmlIndex));
-    RunWriter<PDF2Image>(this, staging.GetFolder(), baseName, format, grayscale, htmlIndex, dpi, height, width, quality,
-                         frameDelay, monitor);
-    staging.Commit();
+    MemoryFailureAsError([&] {
+        OutputStaging staging(*this, GetOutputNames(*this, names, chosen, htmlIndex));
+        RunWriter<PDF2Image>(this, staging.GetFolder(), baseName, format, grayscale, htmlIndex, dpi, height, width,
+                             quality, frameDelay, monitor);
+        staging.Commit();
+    });
 }
 
 void Document::ConvertToCSV(const std::wstring& path, ProgressMonitor* monitor)
@@ -296,11 +318,11 @@ void Document::ConvertToMSExcel21(const std::wstring& path, ProgressMonitor* mon
     } catch (...) {
         DisableCustSpreadsheetMode();
         SavedSelections = saved;
-        throw;
+        MemoryFailureAsError([] { throw; });
     }
     DisableCustSpreadsheetMode();
     SavedSelections = saved;
-    staging->Commit();
+    MemoryFailureAsError([&] { staging->Commit(); });
 }
 
 void Document::ConvertToCSVPreview(std::wstring& text, ProgressMonitor* monitor, const PageRange& range)

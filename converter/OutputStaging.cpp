@@ -717,8 +717,7 @@ void RecoverRecorded()
         {
             const Platform::ScopedFd fd(::openat(dir.Get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
             struct stat info {};
-            if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-                info.st_uid != ::geteuid())
+            if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
                 continue;
             if (!ReadRecord(fd.Get(), id, staging)) {
                 ::unlinkat(dir.Get(), name.c_str(), 0);
@@ -744,9 +743,9 @@ void RecoverRecorded()
                 // A journal not yet named under its own name is complete or
                 // not, but no move was made before it was.
                 std::vector<Record> records, unnamed;
-                if (ReadJournal(staging, records) ? JournalWithin(records, parent)
-                                                  : ReadJournal(staging, unnamed, kJournalNew) &&
-                                                        JournalWithin(unnamed, parent)) {
+                if (ReadJournal(staging, records)
+                        ? JournalWithin(records, parent)
+                        : ReadJournal(staging, unnamed, kJournalNew) && JournalWithin(unnamed, parent)) {
                     RecoverInterrupted(staging);
                     Remove(staging);
                 }
@@ -914,7 +913,8 @@ bool RemoveHalfMade(int dirFd, const std::string& name)
         return false;
     if (names.empty())
         return ::unlinkat(dirFd, name.c_str(), AT_REMOVEDIR) == 0;
-    const Platform::ScopedFd lock(::openat(staging.Get(), kNewLockName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const Platform::ScopedFd lock(
+        ::openat(staging.Get(), kNewLockName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat file {};
     if (lock.Get() < 0 || ::fstat(lock.Get(), &file) != 0 || !S_ISREG(file.st_mode) || file.st_uid != ::geteuid() ||
         !IsLockContent(lock.Get()) || ::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0)
@@ -1024,8 +1024,8 @@ int ListEntries(const std::string& staging, std::vector<std::string>* names)
     return 0;
 }
 
-int Remove(const std::string& staging)
-{
+int Remove(const std::string& staging) noexcept
+try {
     std::vector<std::string> names;
     {
         const Platform::ScopedFd dir(::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -1050,6 +1050,8 @@ int Remove(const std::string& staging)
     if (::rmdir(staging.c_str()) != 0 && result == 0)
         result = errno;
     return result;
+} catch (const std::exception&) {
+    return ENOMEM;
 }
 
 namespace {
@@ -1468,7 +1470,12 @@ void OutputStaging::Remove() noexcept
         return;
     }
     if (!m_staging.empty()) {
-        Staging::Remove(ToU8(m_staging));
+        try {
+            Staging::Remove(ToU8(m_staging));
+        } catch (const std::exception&) {
+            // No memory for the folder's name: the next start's sweep
+            // removes it, as after a kill.
+        }
         m_staging.clear();
     }
     if (m_lock >= 0) {
@@ -1735,10 +1742,10 @@ public:
         struct stat info {};
         if (dir.Get() < 0 || ::fstat(dir.Get(), &info) != 0)
             return;
-        constexpr int kPoll = 5;            // ms
-        constexpr int kIdleWait = 10000;    // ms
+        constexpr int kPoll = 5;             // ms
+        constexpr int kIdleWait = 10000;     // ms
         constexpr int kRunningWait = 120000; // ms
-        constexpr int kAskEvery = 1000;     // ms, once past kIdleWait
+        constexpr int kAskEvery = 1000;      // ms, once past kIdleWait
         std::vector<std::int64_t> traces;
         for (int idle = 0;; idle += kPoll) {
             if (::flock(dir.Get(), LOCK_EX | LOCK_NB) == 0) {

@@ -285,8 +285,10 @@ void SweepStale(const std::string& folder);
 // or the error number.
 int ListEntries(const std::string& staging, std::vector<std::string>* names);
 // Removes the staging folder `staging` with everything in it (links not
-// followed). Answers 0 or the first error number met.
-int Remove(const std::string& staging);
+// followed). Answers 0 or the first error number met; ENOMEM when there is
+// no memory to list it, which leaves what is left of it (lock file
+// included) to the next sweep.
+int Remove(const std::string& staging) noexcept;
 // Copies every entry of the staging folder `from` (regular files only, else
 // EINVAL) into the staging folder `to` under its name, created exclusively
 // with its mode, and removes it from `from` once copied. The lock file of

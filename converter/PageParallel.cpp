@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 
@@ -47,6 +49,20 @@ PageState ReadState(Document& doc, PageNumber number)
     if (!built)
         doc.PageDone(number);
     return state;
+}
+
+// A page's failure as the calling thread hands it on, whichever thread
+// met it: memory running out is the engine's ERR_NOT_ENOUGH_MEMORY, never a
+// raw std::bad_alloc that no caller of the engine expects.
+[[noreturn]] void RethrowPageFailure(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::bad_alloc&) {
+        throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
+    } catch (const std::length_error&) {
+        throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
+    }
 }
 
 void WriteState(Document& doc, PageNumber number, const PageState& state)
@@ -401,8 +417,9 @@ void PageParallel::Run(Document& doc, const std::vector<PageNumber>& pages, unsi
                 running.threads.emplace_back([&shared, reopen, &hooks, &pages, count = doc.GetPagesNum()] {
                     RunWorker(shared, reopen, hooks, pages, count);
                 });
-            } catch (const std::system_error&) {
-                // No thread for another worker: the others take its share.
+            } catch (const std::exception&) {
+                // No thread (or no memory for its start) for another
+                // worker: the others take its share.
                 std::lock_guard<std::mutex> hold(shared.lock);
                 --shared.alive;
                 break;
@@ -482,7 +499,7 @@ void PageParallel::Run(Document& doc, const std::vector<PageNumber>& pages, unsi
                             SkippedContent::Throw(item);
                 hooks.emit(k + 1, number, slot.result.get());
                 if (slot.error)
-                    std::rethrow_exception(slot.error);
+                    RethrowPageFailure(slot.error);
                 hooks.done(k + 1, number);
                 doc.PageDone(number);
                 continue;
@@ -500,7 +517,7 @@ void PageParallel::Run(Document& doc, const std::vector<PageNumber>& pages, unsi
         expectedSize = doc.OutputFonts.GetLastSize();
         hooks.emit(k + 1, number, result.get());
         if (error)
-            std::rethrow_exception(error);
+            RethrowPageFailure(error);
         hooks.done(k + 1, number);
         doc.PageDone(number);
     }

@@ -28,8 +28,14 @@ ProgressMonitorWrapper::ProgressMonitorWrapper(ProgressMonitor* monitor, int fro
 
 ProgressMonitorWrapper::~ProgressMonitorWrapper()
 {
-    if (Monitor)
-        Monitor->Hide();
+    // The caller's monitor may fail to hide (no memory for its message); a
+    // destructor lets nothing out, and the monitor's owner hides it when the
+    // job ends.
+    try {
+        if (Monitor)
+            Monitor->Hide();
+    } catch (...) {
+    }
 }
 
 int ProgressMonitorWrapper::Map(int value) const

@@ -1,5 +1,6 @@
 #include "KWB/Model/StagedOutput.h"
 
+#include "KWB/Model/DebugLogger.h"
 #include "KWB/Model/FileSystem.h"
 
 #include "converter/OutputStaging.h"
@@ -21,53 +22,62 @@ namespace KWB {
 
 namespace {
 
-void Fail(Error* error, ErrorCode code, const char* function, unsigned line, int err, const std::string& path) {
+void Fail(Error* error, ErrorCode code, const char* function, unsigned line, int err, const std::string& path)
+{
     if (error)
         error->Push(Error(code, function, line, err, path));
 }
 
 std::atomic<StagedOutput::StepObserver> g_observer{nullptr};
 
-void Observe(StagedOutput::Step step, const std::string& path) {
+void Observe(StagedOutput::Step step, const std::string& path)
+{
     if (const StagedOutput::StepObserver observer = g_observer.load(std::memory_order_acquire))
         observer(step, path);
 }
 
 } // namespace
 
-void StagedOutput::RecoverInterruptedCommits() {
+void StagedOutput::RecoverInterruptedCommits()
+{
     VUD::Staging::SetRecordFolder(QFile::encodeName(GetUserDataDirPath(false)).toStdString());
     VUD::Staging::RecoverRecorded();
 }
 
-void StagedOutput::RemoveStale(const QString& dir) {
+void StagedOutput::RemoveStale(const QString& dir)
+{
     VUD::Staging::SweepStale(QFile::encodeName(dir).toStdString());
 }
 
-void StagedOutput::LimitReplacing(const QStringList& finalPaths) {
+void StagedOutput::LimitReplacing(const QStringList& finalPaths)
+{
     m_limited = true;
     m_replaceable.clear();
     for (const QString& path : finalPaths)
         m_replaceable.append(QFileInfo(path).fileName());
 }
 
-void StagedOutput::Protect(const QString& path) {
+void StagedOutput::Protect(const QString& path)
+{
     struct stat st;
     if (stat(QFile::encodeName(path).constData(), &st) == 0)
         m_protected.push_back({st.st_dev, st.st_ino});
 }
 
-void StagedOutput::ReleaseLock() {
+void StagedOutput::ReleaseLock()
+{
     if (m_lockFd >= 0)
         close(m_lockFd);
     m_lockFd = -1;
 }
 
-const char* StagedOutput::StagingPrefix() {
+const char* StagedOutput::StagingPrefix()
+{
     return VUD::Staging::kPrefix;
 }
 
-StagedOutput::~StagedOutput() {
+StagedOutput::~StagedOutput()
+{
     Discard();
 }
 
@@ -101,7 +111,8 @@ bool StagedOutput::BeginIn(const QString& dir, const QString& fileName, VUD::Sta
     return true;
 }
 
-bool StagedOutput::Commit(Error* error) {
+bool StagedOutput::Commit(Error* error)
+{
     if (m_stagingDir.isEmpty()) {
         Fail(error, ERR_NOT_INITIALIZED, __PRETTY_FUNCTION__, __LINE__, 0, std::string());
         return false;
@@ -126,7 +137,8 @@ bool StagedOutput::Commit(Error* error) {
     return ok;
 }
 
-bool StagedOutput::MoveEntries(Error* error, bool syncFolder) {
+bool StagedOutput::MoveEntries(Error* error, bool syncFolder)
+{
     const std::string staging = QFile::encodeName(m_stagingDir).toStdString();
     const std::string target = QFile::encodeName(m_targetDir).toStdString();
     std::vector<std::string> names;
@@ -159,7 +171,8 @@ bool StagedOutput::MoveEntries(Error* error, bool syncFolder) {
     return true;
 }
 
-bool StagedOutput::MayMove(const std::vector<std::string>& names, Error* error) const {
+bool StagedOutput::MayMove(const std::vector<std::string>& names, Error* error) const
+{
     const std::string target = QFile::encodeName(m_targetDir).toStdString();
     for (const std::string& name : names) {
         const std::string to = target + "/" + name;
@@ -188,27 +201,40 @@ bool StagedOutput::MayMove(const std::vector<std::string>& names, Error* error) 
     return true;
 }
 
-void StagedOutput::Discard() {
+void StagedOutput::Discard() noexcept
+{
     if (m_stagingDir.isEmpty()) {
         ReleaseLock();
         return;
     }
-    VUD::Staging::Remove(QFile::encodeName(m_stagingDir).toStdString());
+    try {
+        VUD::Staging::Remove(QFile::encodeName(m_stagingDir).toStdString());
+    } catch (...) {
+        try {
+            KWB_LOG << "The staging folder " << m_stagingDir
+                    << " is left for the next start to remove: no memory to remove it";
+        } catch (...) {
+            // Nor for the log line.
+        }
+    }
     ReleaseLock();
     m_stagingDir.clear();
     m_stagedPath.clear();
     m_inMemory = false;
 }
 
-void StagedOutput::SetStepObserver(StepObserver observer) {
+void StagedOutput::SetStepObserver(StepObserver observer)
+{
     g_observer.store(observer, std::memory_order_release);
 }
 
-QString StagedOutput::FinalPath() const {
+QString StagedOutput::FinalPath() const
+{
     return m_targetDir + QLatin1Char('/') + QFileInfo(m_stagedPath).fileName();
 }
 
-bool StagedOutput::CopyInto(const StagedOutput& disk, Error* error) {
+bool StagedOutput::CopyInto(const StagedOutput& disk, Error* error)
+{
     std::string failed;
     if (const int r = VUD::Staging::CopyEntries(QFile::encodeName(m_stagingDir).toStdString(),
                                                 QFile::encodeName(disk.m_stagingDir).toStdString(), &failed)) {
@@ -218,7 +244,8 @@ bool StagedOutput::CopyInto(const StagedOutput& disk, Error* error) {
     return true;
 }
 
-bool StagedOutput::CanReplace(const QString& path) {
+bool StagedOutput::CanReplace(const QString& path)
+{
     const QFileInfo info(path);
     const std::string dir = QFile::encodeName(info.absolutePath()).toStdString();
     struct stat st;
@@ -231,7 +258,8 @@ StagingFolders::StagingFolders() = default;
 
 StagingFolders::~StagingFolders() = default;
 
-bool StagingFolders::Begin(StagedOutput& output, const QString& finalPath, Error* error, bool inMemory) {
+bool StagingFolders::Begin(StagedOutput& output, const QString& finalPath, Error* error, bool inMemory)
+{
     const QFileInfo info(finalPath);
     if (inMemory) {
         const std::string root = m_folders.MemoryRoot();
@@ -247,11 +275,13 @@ bool StagingFolders::Begin(StagedOutput& output, const QString& finalPath, Error
     return BeginIn(output, info.absolutePath(), info.fileName(), error);
 }
 
-bool StagingFolders::BeginIn(StagedOutput& output, const QString& dir, const QString& fileName, Error* error) {
+bool StagingFolders::BeginIn(StagedOutput& output, const QString& dir, const QString& fileName, Error* error)
+{
     return output.BeginIn(dir, fileName, &m_folders, error);
 }
 
-bool StagingFolders::Commit(StagedOutput& output, Error* error) {
+bool StagingFolders::Commit(StagedOutput& output, Error* error)
+{
     if (output.m_stagingDir.isEmpty())
         return output.Commit(error);
     if (output.m_inMemory) {
@@ -275,7 +305,8 @@ bool StagingFolders::Commit(StagedOutput& output, Error* error) {
     return true;
 }
 
-void StagingFolders::Recycle(StagedOutput& output) {
+void StagingFolders::Recycle(StagedOutput& output)
+{
     if (output.m_stagingDir.isEmpty())
         return;
     // A memory folder is kept under the folder it was made in.
@@ -288,11 +319,13 @@ void StagingFolders::Recycle(StagedOutput& output) {
     output.m_inMemory = false;
 }
 
-void StagingFolders::EndReuse() {
+void StagingFolders::EndReuse()
+{
     m_folders.EndReuse();
 }
 
-bool StagingFolders::Finish(Error* error) {
+bool StagingFolders::Finish(Error* error)
+{
     std::string failed;
     bool removing = false;
     if (const int r = m_folders.Finish(&failed, &removing)) {

@@ -79,8 +79,10 @@ public:
     // is removed either way.
     bool Commit(Error* error);
     // Removes the staging folder and its contents; the output folder is left
-    // as it was.
-    void Discard();
+    // as it was. Throws nothing: a folder that cannot be removed for want of
+    // memory is logged and left to the next start's sweep, as a killed
+    // process leaves it.
+    void Discard() noexcept;
 
     // The final paths (files and folders) that Commit may replace; without
     // a call every existing entry at a staged name may be replaced.

@@ -26,6 +26,8 @@ void ReleaseStdLocale();
 locale_t GetStdLocale();
 
 // Switches a stream to the classic "C" locale before numbers pass through it.
+// A stream in memory (a string stream) then lets a failure to grow its
+// buffer out as std::bad_alloc, instead of going bad silently.
 void InitStreamStdLocale(std::basic_ios<char>& stream);
 void InitStreamStdLocale(std::basic_ios<wchar_t>& stream);
 

@@ -35,42 +35,43 @@
 // stderr as vudconvert prints it ("skipped: N pages", then one line per item).
 // A test-support program: built with the tests, never installed.
 
+#include "DOD/DAL/Initialize.h"
 #include "KWB/Application.h"
+#include "KWB/Conversion/ConversionController.h"
 #include "KWB/Conversion/Model/AsyncDocumentConverter.h"
 #include "KWB/Conversion/Model/BasicConversionDocument.h"
-#include "KWB/Conversion/ConversionController.h"
 #include "KWB/Conversion/Model/ConversionOutputs.h"
 #include "KWB/Conversion/Model/ProgressMonitor.h"
 #include "KWB/CustomExcelConversion/Model/CECDocConverter.h"
 #include "KWB/CustomExcelConversion/Model/CustomExcelDocWorker.h"
 #include "KWB/DocumentFactory.h"
 #include "KWB/Model/FileSystem.h"
-#include "KWB/Options/Model/ConversionOptions.h"
+#include "KWB/Model/MessagesLogger.h"
 #include "KWB/Model/StagedOutput.h"
 #include "KWB/Model/TerminationSignals.h"
-#include "DOD/DAL/Initialize.h"
-#include "converter/Initialize.h"
-#include "textlayer/Library.h"
-#include "KWB/Model/MessagesLogger.h"
+#include "KWB/Options/Model/ConversionOptions.h"
 #include "KWB/Util/Model/ErrorNames.h"
+#include "converter/Initialize.h"
 #include "tests/vudsupport/SkippedLines.h"
+#include "textlayer/Library.h"
 
-#include <QEventLoop>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 using namespace Corvanta;
 
 // Qt's offscreen platform plugin never frees the screen entries it makes at
 // start; only allocations inside that set-up are matched.
-extern "C" const char* __lsan_default_suppressions() {
+extern "C" const char* __lsan_default_suppressions()
+{
     return "leak:libqoffscreen.so\n"
            "leak:QScreen::QScreen\n"
            "leak:QPlatformScreen::QPlatformScreen\n"
@@ -81,7 +82,8 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 
-int Usage() {
+int Usage()
+{
     std::fprintf(
         stderr,
         "usage: kwbconvert [-f] [--select all|PAGE] [--cancel-after N] [--pause-at P] [--custom [--load-template FILE] "
@@ -89,7 +91,8 @@ int Usage() {
     return 3;
 }
 
-KWB::ConversionParams* CreateJob(const std::string& format) {
+KWB::ConversionParams* CreateJob(const std::string& format)
+{
     using namespace KWB;
     if (format == "docx" || format == "docx-frames") {
         auto* job = new Word2007ConversionOptions;
@@ -120,8 +123,9 @@ KWB::ConversionParams* CreateJob(const std::string& format) {
     if (format == "txt")
         return new TextConversionOptions;
     if (format == "dxf" || format == "dwg") {
-        AutoCADConversionOptions* job = format == "dxf" ? static_cast<AutoCADConversionOptions*>(new AutoCADDXFConversionOptions)
-                                                        : new AutoCADDWGConversionOptions;
+        AutoCADConversionOptions* job = format == "dxf"
+                                            ? static_cast<AutoCADConversionOptions*>(new AutoCADDXFConversionOptions)
+                                            : new AutoCADDWGConversionOptions;
         return job;
     }
     const char* images[] = {"bmp", "jpg", "png", "gif", "tif"};
@@ -139,7 +143,8 @@ KWB::ConversionParams* CreateJob(const std::string& format) {
     return nullptr;
 }
 
-KWB::ConversionParams* CreateCustomJob(const std::string& format) {
+KWB::ConversionParams* CreateCustomJob(const std::string& format)
+{
     if (format == "xlsx")
         return new KWB::CustomExcel2007ConversionOptions;
     if (format == "csv")
@@ -150,7 +155,8 @@ KWB::ConversionParams* CreateCustomJob(const std::string& format) {
 // Runs one request on the document's custom spreadsheet worker; the
 // outcome's error code (ERR_ABORTED for a cancel), ERR_SUCCESS when it
 // finished.
-KWB::ErrorCode RunRequest(KWB::CustomExcelDocWorker* worker, KWB::CECOperationData* request, long cancelAfter) {
+KWB::ErrorCode RunRequest(KWB::CustomExcelDocWorker* worker, KWB::CECOperationData* request, long cancelAfter)
+{
     QEventLoop loop;
     KWB::ErrorCode code = KWB::ERR_SUCCESS;
     long steps = 0;
@@ -197,7 +203,8 @@ struct RunEnd {
 
 // A refusal: the code's name, then each name concerned on a line of its
 // own; the reason on standard error.
-int Refuse(const char* code, const QStringList& names, const char* reason) {
+int Refuse(const char* code, const QStringList& names, const char* reason)
+{
     std::printf("%s\n", code);
     for (const QString& name : names)
         std::printf("%s\n", QFile::encodeName(name).constData());
@@ -208,7 +215,8 @@ int Refuse(const char* code, const QStringList& names, const char* reason) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     // Output commits that a kill cut off are put back before anything else.
     const bool ownUserData = qEnvironmentVariableIsEmpty("CORVANTA_USER_DATA_DIR");
     if (!ownUserData)
@@ -273,8 +281,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     KWB::Application app(argc, argv);
     KWB::TerminationSignals termination;
-    QObject::connect(&termination, &KWB::TerminationSignals::Requested,
-                     [](int) { KWB::ProgressMonitor::CancelAll(); });
+    QObject::connect(&termination, &KWB::TerminationSignals::Requested, [](int) { KWB::ProgressMonitor::CancelAll(); });
     // Every file of the run goes into the application's temporary folder
     // below TMPDIR, named as the process's own: the run removes its entries
     // at its end, and a later run removes those of a run that was killed.
@@ -313,10 +320,28 @@ int main(int argc, char** argv) {
         ::close(resultOutput);
     }
 
-    TDL::Initialize();
-    DOD::DAL::Initialize({CORVANTA_DATA_DIR}, "", nullptr, DOD::DAL::CS_GRAY_GAMMA_1_8, DOD::DAL::CS_SRGB,
-                         DOD::DAL::CS_ISO_COATED_V2, true);
-    VUD::Initialize({QString::fromUtf8(CORVANTA_DATA_DIR).toStdWString()}, L"", nullptr);
+    // An engine that does not start (for want of memory, say) is the run's
+    // failure, named with its reason, as vudconvert names it.
+    const auto started = [](const char* engine, const auto& error, auto nameOf) {
+        if (error.Code() == 0)
+            return true;
+        std::printf("ERR_NOT_INITIALIZED\n");
+        std::fflush(stdout);
+        std::fprintf(stderr, "kwbconvert: the %s did not start:", engine);
+        for (unsigned e = 0; e < error.count; ++e)
+            std::fprintf(stderr, " %s", nameOf(error.entries[e].code));
+        std::fprintf(stderr, "\n");
+        return false;
+    };
+    if (!started("text layer", TDL::Initialize(), TDL::GetErrorCodeName) ||
+        !started("PDF library",
+                 DOD::DAL::Initialize({CORVANTA_DATA_DIR}, "", nullptr, DOD::DAL::CS_GRAY_GAMMA_1_8, DOD::DAL::CS_SRGB,
+                                      DOD::DAL::CS_ISO_COATED_V2, true),
+                 DOD::GetErrorCodeName) ||
+        !started("conversion engine",
+                 VUD::Initialize({QString::fromUtf8(CORVANTA_DATA_DIR).toStdWString()}, L"", nullptr),
+                 VUD::GetErrorCodeName))
+        return 1;
     KWB::ConversionOptions::GetInstance()->LoadDefault();
 
     int exitCode = 0;
@@ -431,11 +456,10 @@ int main(int argc, char** argv) {
                                  outcome = Finished;
                                  loop.quit();
                              });
-            QObject::connect(thread, &KWB::AsyncDocumentConverter::ConversionError, &loop,
-                             [&](KWB::ConversionParams*) {
-                                 outcome = Failed;
-                                 loop.quit();
-                             });
+            QObject::connect(thread, &KWB::AsyncDocumentConverter::ConversionError, &loop, [&](KWB::ConversionParams*) {
+                outcome = Failed;
+                loop.quit();
+            });
             QObject::connect(thread, &KWB::AsyncDocumentConverter::ConversionCancelled, &loop,
                              [&](KWB::ConversionParams*) {
                                  outcome = Cancelled;

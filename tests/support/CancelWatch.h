@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <exception>
 #include <functional>
 #include <thread>
 
@@ -29,10 +30,18 @@ public:
         for (int number : {SIGTERM, SIGINT, SIGHUP})
             sigaddset(&m_signals, number);
         pthread_sigmask(SIG_BLOCK, &m_signals, nullptr);
-        m_thread = std::thread([this] { Watch(); });
+        try {
+            m_thread = std::thread([this] { Watch(); });
+        } catch (const std::exception&) {
+            // No thread (no memory for its stack): the signals end the
+            // run as they would without a watch.
+            pthread_sigmask(SIG_UNBLOCK, &m_signals, nullptr);
+        }
     }
     ~CancelWatch()
     {
+        if (!m_thread.joinable())
+            return;
         // Woken at once rather than at its next wait's end, so that a
         // short run does not end up to a wait later than its work.
         m_stop = true;
