@@ -24,8 +24,11 @@ namespace {
     case DOD::ERR_NOT_ENOUGH_MEMORY:
         code = ERR_NOT_ENOUGH_MEMORY;
         break;
-    case DOD::ERR_MISSING_RESOURCE: // FreeType cannot be loaded
+    case DOD::ERR_MISSING_RESOURCE: // FreeType cannot be found
         code = ERR_MISSING_RESOURCE;
+        break;
+    case DOD::ERR_FILE_IO: // FreeType's file cannot be read
+        code = ERR_FILE_IO;
         break;
     default:
         break;

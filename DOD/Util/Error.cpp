@@ -1,6 +1,7 @@
 #include "DOD/Util/Error.h"
 #include "DOD/Util/MachineFailure.h"
 
+#include <cerrno>
 #include <new>
 #include <stdexcept>
 
@@ -31,6 +32,27 @@ bool IsMachineFailure(ErrorCode code)
     default:
         return false;
     }
+}
+
+bool IsMachineErrno(int err)
+{
+    switch (err) {
+    case EIO:
+    case ENOMEM:
+    case EMFILE:
+    case ENFILE:
+    case ENOBUFS:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ThrowReadFailure(int err, const std::string& path, const char* function, unsigned line)
+{
+    if (err == ENOMEM)
+        throw Error(ERR_NOT_ENOUGH_MEMORY, function, line, err, path);
+    throw Error(ERR_FILE_IO, function, line, err, path);
 }
 
 void RethrowMachineFailure(const Error& error)

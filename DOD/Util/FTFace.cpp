@@ -9,6 +9,18 @@ namespace Corvanta {
 namespace DOD {
 namespace FreeType {
 
+namespace {
+
+// The glyph engine's failure: running out of memory is the machine's
+// failure, never taken for a damaged font; every other is ERR_UNKNOWN with
+// the engine's code.
+ErrorCode CodeOf(FT_Error error)
+{
+    return error == FT_Err_Out_Of_Memory ? ERR_NOT_ENOUGH_MEMORY : ERR_UNKNOWN;
+}
+
+} // namespace
+
 Library::Library() = default;
 
 Library::~Library()
@@ -25,7 +37,7 @@ FT_Library Library::GetHandle() const
         FT_Library library = nullptr;
         const FT_Error error = Util::GetLibfreetype().Init_FreeType(&library);
         if (error)
-            throw Error(ERR_UNKNOWN, CORVANTA_HERE, error);
+            throw Error(CodeOf(error), CORVANTA_HERE, error);
         m_library = library;
     }
     return m_library;
@@ -65,7 +77,7 @@ void Face::Open(const void* data, std::size_t size, FT_Long faceIndex)
         m_library->GetHandle(), static_cast<const FT_Byte*>(data), static_cast<FT_Long>(size), faceIndex, &m_face);
     if (error) {
         m_face = nullptr;
-        throw Error(ERR_UNKNOWN, CORVANTA_HERE, error);
+        throw Error(CodeOf(error), CORVANTA_HERE, error);
     }
 }
 
@@ -239,7 +251,7 @@ double Face::GetGlyphHorAdvance(GID gid, FT_Int32 loadFlags) const
     // them as this glyph's advance.
     const FT_Error error = Util::GetLibfreetype().Load_Glyph(m_face, gid, loadFlags);
     if (error)
-        throw Error(ERR_UNKNOWN, CORVANTA_HERE, error);
+        throw Error(CodeOf(error), CORVANTA_HERE, error);
     return static_cast<double>(m_face->glyph->advance.x) / static_cast<double>(m_face->units_per_EM);
 }
 

@@ -4,6 +4,8 @@
 
 #include "DOD/Util/Error.h"
 
+#include <string>
+
 namespace Corvanta {
 namespace DOD {
 
@@ -25,6 +27,16 @@ void RethrowMachineFailure(const Error& error);
 // pass on as ERR_NOT_ENOUGH_MEMORY, an Error as above; anything else
 // returns.
 void RethrowMachineFailure();
+
+// Whether a failed open or read with the error number `err` is a failure
+// of the machine (input/output, memory, descriptors: EIO, ENOMEM, EMFILE,
+// ENFILE, ENOBUFS) rather than a file that is not there or not the caller's
+// to read. A reader that passes over files it cannot use still passes
+// these on.
+bool IsMachineErrno(int err);
+// Throws the failure of such a read: ERR_NOT_ENOUGH_MEMORY for ENOMEM, else
+// ERR_FILE_IO with the error number and the path.
+[[noreturn]] void ThrowReadFailure(int err, const std::string& path, const char* function, unsigned line);
 
 } // namespace DOD
 } // namespace Corvanta

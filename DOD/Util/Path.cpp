@@ -242,25 +242,31 @@ ReadStatus ReadWholeFile(const std::string& path, std::uint64_t maxSize, std::st
             return ReadStatus::OpenFailed;
         }
         if (::fseeko(file, 0, SEEK_END) != 0 || (size = ::ftello(file)) < 0) {
+            err = errno;
             status = ReadStatus::SeekFailed;
         } else if (size == 0) {
             status = ReadStatus::Empty;
         } else if (maxSize != 0 && static_cast<std::uint64_t>(size) > maxSize) {
             status = ReadStatus::TooLarge;
         } else if (::fseeko(file, 0, SEEK_SET) != 0) {
+            err = errno;
             status = ReadStatus::SeekFailed;
         } else {
             content.resize(static_cast<std::size_t>(size));
-            if (std::fread(&content[0], 1, content.size(), file) != content.size())
+            if (std::fread(&content[0], 1, content.size(), file) != content.size()) {
+                err = std::ferror(file) ? errno : 0;
                 status = ReadStatus::ReadFailed;
+            }
         }
     } catch (...) {
         std::fclose(file);
         content.clear();
         throw;
     }
-    if (CloseStream(file) != 0 && status == ReadStatus::Ok)
+    if (CloseStream(file) != 0 && status == ReadStatus::Ok) {
+        err = errno;
         status = ReadStatus::ReadFailed;
+    }
     if (status != ReadStatus::Ok)
         content.clear();
     return status;

@@ -64,7 +64,8 @@ int CreateDirectories(const std::string& path, bool& notADirectory);
 
 enum class ReadStatus { Ok, OpenFailed, SeekFailed, Empty, TooLarge, ReadFailed };
 // Reads a whole file into `content` (emptied first). `maxSize` 0 means no
-// limit. `err` receives the error number of a failed open.
+// limit. `err` receives the error number of a failed open, seek or read (0
+// for a read that came short without one: the file shrank).
 ReadStatus ReadWholeFile(const std::string& path, std::uint64_t maxSize, std::string& content, int& err);
 
 enum class WriteMode {

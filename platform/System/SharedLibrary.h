@@ -8,9 +8,13 @@
 // its caller lists. Keep one in a function-local static: the first caller
 // loads under the lock of the static's initialisation, callers on other
 // threads wait for that one load, and the answer (the entry points, or the
-// loader's reason why there are none) stays for the process. The library is
-// never closed: the entry points serve until the process ends.
+// loader's reason why there are none) stays for the process, unless the
+// machine failed the load (no memory to map the library, a failed read of
+// its file): the next caller then tries again. The library is never closed:
+// the entry points serve until the process ends.
 
+#include <atomic>
+#include <mutex>
 #include <string>
 
 namespace Corvanta {
@@ -48,25 +52,30 @@ private:
     void* Find(const char* name);
 };
 
+// Why a library could not be loaded, from the loader's reason: the library
+// (or one it needs, or an entry point) is not there or not loadable, or the
+// machine failed the load, for want of memory or by a failed read.
+enum class LoadFailure { Missing, Memory, Read };
+LoadFailure LoadFailureOf(const std::string& why);
+
 // The entry points `Entries` (a struct of function pointers) of one library,
 // bound by `bind`.
 template <typename Entries> class LoadedLibrary {
 public:
     using Binder = bool (*)(SharedLibrary&, Entries&);
 
-    LoadedLibrary(const char* soname, Binder bind)
-    {
-        SharedLibrary library(soname);
-        m_ok = library.IsLoaded() && bind(library, m_entries);
-        if (!m_ok)
-            m_why = library.Why();
-    }
+    LoadedLibrary(const char* soname, Binder bind) : m_soname(soname), m_bind(bind) { Load(); }
 
     // Null, with the loader's reason in `why` (when given), when the library
     // or one of the entry points cannot be found.
     const Entries* Find(std::string* why = nullptr) const
     {
-        if (m_ok)
+        if (m_ok.load(std::memory_order_acquire))
+            return &m_entries;
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (!m_ok.load(std::memory_order_relaxed) && LoadFailureOf(m_why) != LoadFailure::Missing)
+            const_cast<LoadedLibrary*>(this)->Load();
+        if (m_ok.load(std::memory_order_relaxed))
             return &m_entries;
         if (why)
             *why = m_why;
@@ -74,8 +83,24 @@ public:
     }
 
 private:
+    void Load()
+    {
+        SharedLibrary library(m_soname);
+        Entries entries{};
+        if (library.IsLoaded() && m_bind(library, entries)) {
+            m_entries = entries;
+            m_why.clear();
+            m_ok.store(true, std::memory_order_release);
+        } else {
+            m_why = library.Why();
+        }
+    }
+
+    const char* m_soname;
+    Binder m_bind;
     Entries m_entries{};
-    bool m_ok = false;
+    std::atomic<bool> m_ok{false};
+    mutable std::mutex m_lock;
     std::string m_why;
 };
 

@@ -1,5 +1,7 @@
 #include "DOD/DAL/Helpers/FontIndexCache.h"
 
+#include "DOD/Util/MachineFailure.h"
+
 #include "platform/System/PrivateTemp.h"
 
 #include <atomic>
@@ -283,6 +285,8 @@ bool FontIndexCache::Load(const Util::U8String& path, Index& index)
     if (path.empty())
         return false;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && IsMachineErrno(errno))
+        ThrowReadFailure(errno, path, CORVANTA_HERE);
     if (fd < 0)
         return false;
     std::string bytes;
@@ -296,6 +300,11 @@ bool FontIndexCache::Load(const Util::U8String& path, Index& index)
             const ssize_t n = ::read(fd, &bytes[done], bytes.size() - done);
             if (n < 0 && errno == EINTR)
                 continue;
+            if (n < 0 && IsMachineErrno(errno)) {
+                const int err = errno;
+                ::close(fd);
+                ThrowReadFailure(err, path, CORVANTA_HERE);
+            }
             if (n <= 0)
                 break;
             done += static_cast<std::size_t>(n);

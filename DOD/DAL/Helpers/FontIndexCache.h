@@ -22,8 +22,11 @@
 // version line, every count and length, the closing checksum) is not
 // trusted at all.
 //
-// Nothing here throws but std::bad_alloc: the cache only saves time, and a
-// cache that cannot be read or written is left aside.
+// The cache only saves time: a cache that is missing, not trusted or cannot
+// be written is left aside. A cache the machine fails to read (EIO, ENOMEM,
+// no descriptor) is not: Load passes that failure on (ERR_FILE_IO,
+// ERR_NOT_ENOUGH_MEMORY), as the scan that would replace it passes on its
+// own read failures. Nothing else throws but std::bad_alloc.
 
 #include "DOD/Util/StringTypes.h"
 
@@ -60,8 +63,7 @@ public:
         std::string family;
         bool operator==(const Face& other) const
         {
-            return name == other.name && path == other.path && faceIndex == other.faceIndex &&
-                   family == other.family;
+            return name == other.name && path == other.path && faceIndex == other.faceIndex && family == other.family;
         }
     };
     struct Index {

@@ -266,7 +266,13 @@ void Fonts::FontCollector::ScanFolder(const Util::U8String& folder, bool dataFol
         std::string data;
         int err = 0;
         ++l_ScannedFiles;
-        if (Util::ReadWholeFile(path, 0, data, err) != Util::ReadStatus::Ok)
+        const Util::ReadStatus read = Util::ReadWholeFile(path, 0, data, err);
+        // A file the machine failed to read is no damaged font: the index
+        // would lack it (and a later one made again would have it), so the
+        // failure passes on and no index is kept.
+        if (read != Util::ReadStatus::Ok && IsMachineErrno(err))
+            ThrowReadFailure(err, path, CORVANTA_HERE);
+        if (read != Util::ReadStatus::Ok)
             continue;
         FT_Long faces = 1;
         for (FT_Long index = 0; index < faces; ++index) {
