@@ -2,14 +2,14 @@
 
 #include "KWB/Actions/Action.h"
 #include "KWB/Actions/ActionManager.h"
-#include "KWB/Model/DebugLogger.h"
 #include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/Dialogs/FileDialog.h"
 #include "KWB/Dialogs/PasswordDialog.h"
+#include "KWB/Model/DebugLogger.h"
 #include "KWB/Model/Error.h"
 #include "KWB/Model/FileSystem.h"
-#include "KWB/PreviewPanel/Model/AttachmentTableDataItem.h"
 #include "KWB/Model/StagedOutput.h"
+#include "KWB/PreviewPanel/Model/AttachmentTableDataItem.h"
 #include "KWB/Util/Model/ErrorNames.h"
 #include "KWB/Util/Model/PdfTargets.h"
 #include "KWB/Util/Model/UIScale.h"
@@ -333,6 +333,9 @@ void AttachmentsWidget::OpenFileInProgram()
     if (!QFileInfo(path).isFile())
         return;
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Opening the tab shows another document in this panel, rebuilding its
+    // rows: what follows holds nothing of them, and the document the copy
+    // belongs to is held by a guard.
     QPointer<AttachmentsWidget> self(this);
     const Util::PdfTabOpener openInTab = [self](const QString& pdf, const QString& shownName) {
         if (!self)
@@ -340,11 +343,13 @@ void AttachmentsWidget::OpenFileInProgram()
         emit self->OpenFilesRequest(FilePathsAndSourceNames{FilePathsAndSourceName{pdf, shownName, QString()}});
         return true;
     };
+    const QPointer<PdfDocument> document(m_document);
     QString opened;
     Util::OpenPdfExportedFile(path, name, QString(), openInTab, this, &opened);
-    // The copy handed to the desktop goes with the document, as the export did.
-    if (!opened.isEmpty() && opened != path && m_document)
-        m_document->AddTempFile(opened);
+    // The copy handed to the desktop goes with the document it came from, as
+    // the export did.
+    if (!opened.isEmpty() && opened != path && document)
+        document->AddTempFile(opened);
 }
 
 void AttachmentsWidget::ImportAttachment()

@@ -30,8 +30,8 @@ namespace {
 
 QIcon LoadIcon(const char* path)
 {
-    const std::unique_ptr<QIcon> icon = GetIcon(QString::fromLatin1(path).arg(GetUIScaledResourceFormat()),
-                                                GetUIScaledSize(16), GetUIScaledSize(16));
+    const std::unique_ptr<QIcon> icon =
+        GetIcon(QString::fromLatin1(path).arg(GetUIScaledResourceFormat()), GetUIScaledSize(16), GetUIScaledSize(16));
     return icon ? *icon : QIcon();
 }
 
@@ -73,10 +73,14 @@ BookmarksWidget::BookmarksWidget(ModeManager* modeManager, QWidget* parent)
         unsigned int id;
         const char* text;
         bool checkable;
-    } commands[] = {{185, "Expand Current Bookmark", false}, {186, "Expand Top Level Bookmark", false},
-                    {187, "Highlight Current Bookmark", true}, {188, "Hide After Use", true},
-                    {189, "Small Fonts", true},                {190, "Medium Fonts", true},
-                    {191, "Large Fonts", true},                {192, "Go to Bookmark", false}};
+    } commands[] = {{185, "Expand Current Bookmark", false},
+                    {186, "Expand Top Level Bookmark", false},
+                    {187, "Highlight Current Bookmark", true},
+                    {188, "Hide After Use", true},
+                    {189, "Small Fonts", true},
+                    {190, "Medium Fonts", true},
+                    {191, "Large Fonts", true},
+                    {192, "Go to Bookmark", false}};
     for (const auto& command : commands) {
         if (Action* action = Command(command.id)) {
             action->setText(tr(command.text));
@@ -140,8 +144,9 @@ BookmarksWidget::BookmarksWidget(ModeManager* modeManager, QWidget* parent)
     connect(m_tree, &QTreeWidget::itemExpanded, this, &BookmarksWidget::CollapseExpandSwitcher);
     connect(m_tree, &QTreeWidget::itemCollapsed, this, &BookmarksWidget::CollapseExpandSwitcher);
     connect(m_tree, &QTreeWidget::itemSelectionChanged, this, &BookmarksWidget::ItemSelectionChanged);
-    connect(m_tree->model(), &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) { RenameBookmark(topLeft, bottomRight); });
+    connect(
+        m_tree->model(), &QAbstractItemModel::dataChanged, this,
+        [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) { RenameBookmark(topLeft, bottomRight); });
     for (unsigned int id : {192u, 185u, 186u})
         if (Action* action = Command(id))
             m_tree->addAction(action);
@@ -346,11 +351,11 @@ void BookmarksWidget::GoToPage(QTreeWidgetItem* treeItem) const
         emit BookmarkItemClicked(pageNo);
         return;
     }
-    PDFAction* action = item->GetAction();
-    if (action && m_view) {
-        if (ActionExecuter* executer = m_view->GetActionExecuter())
-            executer->ExecuteAction(action);
-    }
+    // The action runs after the click: one that opens or replaces a document
+    // rebuilds this tree, and the click's other handlers still use the item.
+    // GetAction makes the action for this run; the executer deletes it.
+    if (ActionExecuter* executer = m_view ? m_view->GetActionExecuter() : nullptr)
+        executer->ExecuteQueued(item->GetAction(), true);
 }
 
 void BookmarksWidget::GoToBookmark() const

@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QSignalMapper>
 
 namespace Corvanta {
@@ -156,7 +157,22 @@ void MainTabBar::OnTabMoved(int from, int to)
 
 void MainTabBar::OnButtonClicked(int index)
 {
-    emit tabCloseRequested(index);
+    // The close runs after the click: closing the tab deletes the button
+    // whose click is still being handled. The tab is found again by its
+    // button, as tabs may have moved meanwhile.
+    const QPointer<QWidget> button(tabButton(index, QTabBar::RightSide));
+    QMetaObject::invokeMethod(
+        this,
+        [this, button] {
+            if (!button)
+                return;
+            for (int i = 0; i < count(); ++i)
+                if (tabButton(i, QTabBar::RightSide) == button) {
+                    emit tabCloseRequested(i);
+                    return;
+                }
+        },
+        Qt::QueuedConnection);
 }
 
 void MainTabBar::mouseReleaseEvent(QMouseEvent* event)

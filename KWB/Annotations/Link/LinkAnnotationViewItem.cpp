@@ -1,10 +1,10 @@
 #include "KWB/Annotations/Link/LinkAnnotationViewItem.h"
 
 #include "KWB/Annotations/Link/LinkAnnotationOptionsDialog.h"
-#include "KWB/Widgets/Menu.h"
 #include "KWB/Util/Model/Geometry.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Views/MainDocViewPageItem.h"
+#include "KWB/Widgets/Menu.h"
 #include "KWB/Wrappers/Actions/ActionExecuter.h"
 #include "KWB/Wrappers/Actions/PDFAction.h"
 
@@ -131,7 +131,8 @@ void LinkAnnotationViewItem::PaintHighlight(QPainter* painter)
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -209,9 +210,10 @@ void LinkAnnotationViewItem::ExecuteAction()
     ActionExecuter* executer = view ? view->GetActionExecuter() : nullptr;
     if (!executer)
         return;
-    // The action is the document's child; the run's copy goes with it.
-    const std::unique_ptr<PDFAction> action(m_link->GetAction());
-    executer->ExecuteAction(action.get());
+    // The action is the document's child; the run's copy goes after the
+    // run, which follows the click: an action that replaces the document
+    // deletes this item.
+    executer->ExecuteQueued(m_link->GetAction(), true);
 }
 
 void LinkAnnotationViewItem::SetBorderRect(QRectF rect)
@@ -263,8 +265,7 @@ void LinkAnnotationViewItem::ShowPropertiesDialog()
     // outlives the command that refers to it.
     const InDialogLinkAnnotationProperties after(dialog.GetBorderColor(), dialog.GetHighlightMode(),
                                                  dialog.GetBorderWidth(), dialog.GetBorderDashPattern(),
-                                                 dialog.GetBorderStyle(), dialog.GetAction(),
-                                                 dialog.IsActionChanged());
+                                                 dialog.GetBorderStyle(), dialog.GetAction(), dialog.IsActionChanged());
     emit InDialogPropertiesChanged(this, before, after);
 }
 

@@ -187,7 +187,7 @@ void ScreenAnnotationViewItem::ExecuteAction()
     MainDocViewPageItem* page = GetParentPageItem();
     MainDocView* view = page ? page->GetDocView() : nullptr;
     if (ActionExecuter* executer = view ? view->GetActionExecuter() : nullptr)
-        executer->ExecuteAction(m_action.data());
+        executer->ExecuteQueued(m_action.data(), false);
 }
 
 void ScreenAnnotationViewItem::SetColor(QColor color)

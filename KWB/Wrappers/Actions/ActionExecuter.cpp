@@ -3,6 +3,8 @@
 #include "KWB/Model/DebugLogger.h"
 #include "KWB/Wrappers/Actions/PDFAction.h"
 
+#include <QPointer>
+
 namespace Corvanta {
 namespace KWB {
 
@@ -10,6 +12,8 @@ void ActionExecuter::ExecuteAction(PDFAction* action)
 {
     if (!action)
         return;
+    const QPointer<ActionExecuter> self(this);
+    const QPointer<PDFAction> held(action);
     bool done = false;
     try {
         done = action->ExecuteAction(m_view);
@@ -20,8 +24,25 @@ void ActionExecuter::ExecuteAction(PDFAction* action)
     } catch (...) {
         KWB_LOG << Message("Some unknown exception is caught");
     }
-    if (done)
+    if (done && self && held)
         emit ActionExecuted(action);
+}
+
+void ActionExecuter::ExecuteQueued(PDFAction* action, bool take)
+{
+    if (!action)
+        return;
+    const QPointer<PDFAction> held(action);
+    QMetaObject::invokeMethod(
+        this,
+        [this, held, take] {
+            if (!held)
+                return;
+            ExecuteAction(held.data());
+            if (take && held)
+                delete held.data();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace KWB

@@ -20,8 +20,16 @@ public:
     MainDocView* GetMainDocView() const { return m_view; }
 
     // Runs the action (null does nothing); ActionExecuted follows when the
-    // action reports it was carried out.
+    // action reports it was carried out and the action and the executer are
+    // still there (an action that closes its view ends them both).
     void ExecuteAction(PDFAction* action);
+    // Runs the action once the event being handled is over: a click, key or
+    // menu command that asks for it then never meets an item, page or panel
+    // freed by what the action did (opening, replacing or closing a
+    // document rebuilds them). With `take` the executer deletes the action
+    // after the run; an action deleted before its run (with its document)
+    // does not run.
+    void ExecuteQueued(PDFAction* action, bool take);
 
 signals:
     void ActionExecuted(KWB::PDFAction* action);

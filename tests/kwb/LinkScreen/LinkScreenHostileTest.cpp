@@ -49,7 +49,8 @@ QByteArray HostilePdf()
     objects.push_back("<< /Type /Annot /Subtype /Link " + rect(2) + " /BS << /W -1 >> >>");
     objects.push_back("<< /Type /Annot /Subtype /Link " + rect(3) + " /BS << /W 2 /S (D) /D (2 2) >> >>");
     objects.push_back("<< /Type /Annot /Subtype /Link /Rect (20 20 200 50) /A << /S /URI /URI (https://r/) >> >>");
-    objects.push_back("<< /Type /Annot /Subtype /Screen " + rect(5) + " /P 3 0 R /A << /S /Rendition /OP 0 /AN 9 0 R "
+    objects.push_back("<< /Type /Annot /Subtype /Screen " + rect(5) +
+                      " /P 3 0 R /A << /S /Rendition /OP 0 /AN 9 0 R "
                       "/R << /S /MR /C << /S /MCD /CT (video/mp4) /D << /Type /Filespec /F (a.mp4) /EF << /F 11 0 R "
                       ">> >> >> >> >> >>");
     objects.push_back("<< /Type /Annot /Subtype /Link " + rect(6) + " /A << /S /GoTo >> >>");
@@ -83,6 +84,8 @@ TEST_F(LinkScreenHostileTest, ClickedAndEditedWithNeutralResults)
             link->ExecuteAction();
         if (auto* screen = qobject_cast<ScreenAnnotationViewItem*>(item))
             screen->ExecuteAction();
+        // The actions run once the event that asked for them is over.
+        QApplication::processEvents();
     }
     // Only heads of chains run: the chain's first address, never its /Next.
     for (const QUrl& url : recorder.urls)

@@ -4,8 +4,8 @@
 // bookmark, and hostile outlines (a cycle, 5,000 levels, 20,000 items) that
 // show in bounded time.
 #include "kwb/Dialogs/DialogTestSupport.h"
-#include "kwb/Widgets/KitScale.h"
 #include "kwb/PreviewPanel/PreviewPanelSupport.h"
+#include "kwb/Widgets/KitScale.h"
 
 #include "KWB/Actions/Action.h"
 #include "KWB/Actions/ActionManager.h"
@@ -13,8 +13,8 @@
 #include "KWB/ModeManager/ModeManager.h"
 #include "KWB/PreviewPanel/AddNewBookmarkDialog.h"
 #include "KWB/PreviewPanel/BookmarkItem.h"
-#include "KWB/PreviewPanel/Model/BookmarkItemModel.h"
 #include "KWB/PreviewPanel/BookmarksWidget.h"
+#include "KWB/PreviewPanel/Model/BookmarkItemModel.h"
 #include "KWB/Widgets/DialogButtons.h"
 
 #include <gtest/gtest.h>
@@ -51,15 +51,15 @@ QString OutlinePdf()
     if (QFileInfo::exists(path))
         return path;
     const std::vector<std::string> extra = {
-        "<< /Type /Outlines /First 8 0 R /Last 10 0 R /Count 5 >>",                                      // 7
-        "<< /Title (First) /Parent 7 0 R /Next 9 0 R /Dest [4 0 R /Fit] >>",                              // 8
+        "<< /Type /Outlines /First 8 0 R /Last 10 0 R /Count 5 >>",                                         // 7
+        "<< /Title (First) /Parent 7 0 R /Next 9 0 R /Dest [4 0 R /Fit] >>",                                // 8
         "<< /Title (Second) /Parent 7 0 R /Prev 8 0 R /Next 10 0 R /First 11 0 R /Last 12 0 R /Count 2 >>", // 9
         "<< /Title (Link) /Parent 7 0 R /Prev 9 0 R /First 13 0 R /Last 13 0 R /Count -1 "
-        "/A << /S /URI /URI (https://example.org/bookmark) >> >>",                                       // 10
-        "<< /Title (Named) /Parent 9 0 R /Next 12 0 R /Dest (chap3) >>",                                  // 11
-        "<< /Title (GoTo only) /Parent 9 0 R /Prev 11 0 R /A << /S /GoTo /D [6 0 R /Fit] >> >>",          // 12
-        "<< /Title (Link kid) /Parent 10 0 R /Dest [3 0 R /Fit] >>",                                      // 13
-        "<< /Names [(chap3) [5 0 R /XYZ 0 792 0]] >>",                                                    // 14
+        "/A << /S /URI /URI (https://example.org/bookmark) >> >>",                               // 10
+        "<< /Title (Named) /Parent 9 0 R /Next 12 0 R /Dest (chap3) >>",                         // 11
+        "<< /Title (GoTo only) /Parent 9 0 R /Prev 11 0 R /A << /S /GoTo /D [6 0 R /Fit] >> >>", // 12
+        "<< /Title (Link kid) /Parent 10 0 R /Dest [3 0 R /Fit] >>",                             // 13
+        "<< /Names [(chap3) [5 0 R /XYZ 0 792 0]] >>",                                           // 14
     };
     return WriteFixture(QStringLiteral("outline.pdf"),
                         PagesPdf(4, extra, "/Outlines 7 0 R /Names << /Dests 14 0 R >>"));
@@ -116,7 +116,8 @@ QString WidePdf()
         objects.push_back(item + " >>");
         for (int k = 0; k < kids; ++k) {
             const int self = top + 1 + k;
-            std::string kid = "<< /Title (K" + Str(t) + "." + Str(k) + ") /Parent " + Str(top) + " 0 R /Dest [3 0 R /Fit]";
+            std::string kid =
+                "<< /Title (K" + Str(t) + "." + Str(k) + ") /Parent " + Str(top) + " 0 R /Dest [3 0 R /Fit]";
             if (k > 0)
                 kid += " /Prev " + Str(self - 1) + " 0 R";
             if (k + 1 < kids)
@@ -244,9 +245,10 @@ TEST_F(BookmarksTest, TreeEqualsQpdfsOutlineAndClicksGoToPagesOrRunActions)
     QTRY_COMPARE_WITH_TIMEOUT(document.View()->GetCurrentPageNo(), 4u, 10000);
 
     // A URI action reaches the desktop through the safe routine.
+    // It runs once the click is over.
     UrlRecorder urls({QStringLiteral("https")});
     Click(tree, Find(tree, QStringLiteral("Link")));
-    ASSERT_EQ(urls.urls.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(urls.urls.size(), 1, 10000);
     EXPECT_EQ(urls.urls.first(), QUrl(QStringLiteral("https://example.org/bookmark")));
 }
 
@@ -326,7 +328,8 @@ TEST_F(BookmarksTest, ExpandingAndCollapsingFlipTheCountsQpdfReadsAfterSaving)
     KWB::Error error;
     document.Pdf()->SaveTo(saved, &error);
     ASSERT_TRUE(error.IsEmpty());
-    const QJsonArray outlines = QpdfJson(saved, {QStringLiteral("outlines")}).value(QStringLiteral("outlines")).toArray();
+    const QJsonArray outlines =
+        QpdfJson(saved, {QStringLiteral("outlines")}).value(QStringLiteral("outlines")).toArray();
     ASSERT_EQ(outlines.size(), 3);
     EXPECT_FALSE(outlines.at(1).toObject().value(QStringLiteral("open")).toBool());
     EXPECT_TRUE(outlines.at(2).toObject().value(QStringLiteral("open")).toBool());
@@ -415,8 +418,10 @@ TEST_F(BookmarksTest, HostileOutlinesShowInBoundedTime)
         QElapsedTimer timer;
         timer.start();
         auto panel = Panel(document);
-        EXPECT_EQ(CountAll(panel->GetTree()), c.items)
-            << QJsonDocument(TreeAsJson(nullptr, panel->GetTree())).toJson(QJsonDocument::Compact).left(400).toStdString();
+        EXPECT_EQ(CountAll(panel->GetTree()), c.items) << QJsonDocument(TreeAsJson(nullptr, panel->GetTree()))
+                                                              .toJson(QJsonDocument::Compact)
+                                                              .left(400)
+                                                              .toStdString();
         EXPECT_LT(timer.elapsed(), 120000) << "a watchdog, not a speed goal";
     }
 }

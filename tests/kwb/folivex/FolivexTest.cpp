@@ -5,6 +5,7 @@
 // a damaged file (an error box, the window stays), the password on standard
 // input, and an open empty pipe that does not hold start-up. Screenshots
 // are kept for review in build/*/test-artefacts/folivex.
+#include "kwb/PreviewPanel/PreviewPanelSupport.h"
 #include "kwb/ScreenProbe.h"
 #include "kwb/Shell/ShellFixtures.h"
 #include "kwb/Wrappers/DocumentSupport.h"
@@ -153,6 +154,43 @@ dock)
   xdotool mousemove --window "$W" 22 222 click 1; shot bookmarks
   xdotool mousemove --window "$W" 22 286 click 1; shot attachments
   k ctrl+q; finish ;;
+actions)
+  # Each bookmark clicked in turn, the launch question answered with
+  # Return (its default is No), then the attachment double-clicked and a
+  # thumbnail clicked; the program must still run after each. Freed memory
+  # is filled, so that a use after free shows in the release build too. The
+  # recording xdg-open of $SECOND comes first on the PATH.
+  PATH="$SECOND:$PATH" MALLOC_PERTURB_=165 "$FOLIVEX" "$FILE" < /dev/null > "$OUT/stdout" 2> "$OUT/stderr" & PID=$!
+  W=$(wait_window '^Folivex ') || { kill $PID; exit 0; }
+  geometry "$W"; wait_page1; sleep 2; k shift
+  alive() { kill -0 "$PID" 2>/dev/null && echo "$1" >> "$OUT/alive"; }
+  xdotool mousemove --window "$W" 22 222 click 1; shot bookmarks
+  for row in 0 1 2; do
+    xdotool mousemove --window "$W" 150 $((BOOKMARK_TOP + row * BOOKMARK_ROW)) click 1; shot "bookmark$row"
+    alive "bookmark$row"
+  done
+  BEFORE=$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null)
+  xdotool mousemove --window "$W" 150 $((BOOKMARK_TOP + 3 * BOOKMARK_ROW)) click 1
+  # Escape answers No (Return and Space on a question just shown do not).
+  Q=$(wait_new_window "$BEFORE") && { echo asked > "$OUT/dialog"; shot question 1; xdotool windowfocus --sync "$Q"; xdotool key Escape; }
+  sleep 1; alive bookmark3
+  xdotool mousemove --window "$W" 150 $((BOOKMARK_TOP + 4 * BOOKMARK_ROW)) click 1; shot bookmark4
+  alive bookmark4
+  # Back to the first document, then its attachment.
+  k ctrl+Tab; sleep 1
+  xdotool mousemove --window "$W" 22 286 click 1; shot attachments
+  xdotool mousemove --window "$W" 110 "$ATTACHMENT_Y" click --repeat 2 --delay 80 1; shot attachment
+  alive attachment
+  k ctrl+Tab; sleep 1
+  xdotool mousemove --window "$W" 22 158 click 1; shot thumbnails
+  xdotool mousemove --window "$W" 200 "$THUMBNAIL_Y" click 1; shot thumbnail
+  alive thumbnail
+  # The attached document's tab asks whether to save it: No (from Cancel,
+  # the focused button, one back).
+  BEFORE=$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null)
+  k ctrl+q
+  S=$(wait_new_window "$BEFORE") && { xdotool windowfocus --sync "$S"; xdotool key shift+Tab space; }
+  finish ;;
 damaged)
   "$FOLIVEX" "$FILE" < /dev/null > "$OUT/stdout" 2> "$OUT/stderr" & PID=$!
   W=$(wait_window '^Folivex ')
@@ -374,6 +412,8 @@ protected:
         environment.remove(QStringLiteral("CORVANTA_USER_DATA_DIR"));
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         environment.insert(QStringLiteral("FOLIVEX"), QStringLiteral(FOLIVEX_PATH));
+        for (auto at = m_environment.constBegin(); at != m_environment.constEnd(); ++at)
+            environment.insert(at.key(), at.value());
         // Qt and fontconfig keep caches to the end of the process.
         environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
         process.setProcessEnvironment(environment);
@@ -418,6 +458,8 @@ protected:
     }
     std::unique_ptr<QTemporaryDir> m_out;
     std::unique_ptr<QTemporaryDir> m_home;
+    // Added to the script's environment.
+    QMap<QString, QString> m_environment;
 };
 
 TEST_F(FolivexUnderXvfb, ShowsZoomsTurnsOpensASecondAndQuits)
@@ -561,6 +603,97 @@ TEST_F(FolivexUnderXvfb, PreviewDockShowsThumbnailsBookmarksAndAttachments)
     EXPECT_NE(thumbnails.copy(dock), bookmarks.copy(dock)) << "the bookmarks tab shows another panel";
     EXPECT_NE(bookmarks.copy(dock), attachments.copy(dock)) << "the attachments tab shows another panel";
     EXPECT_NE(thumbnails.copy(dock), attachments.copy(dock));
+}
+
+// Every click that runs what a document asks for, in the running program:
+// bookmarks of each kind of action (a go-to to page 3, a named
+// destination, a web address, a launch answered No, a go-to into another
+// PDF beside the document, which opens it in a tab), the attached PDF
+// double-clicked (it opens in a tab) and a thumbnail clicked after the tabs
+// changed. The program runs on after each (freed memory is filled, so that
+// a use after free ends it in the release build too), the address reaches
+// the recording opener, the launch question is asked and nothing is
+// started, and Control+Q ends it with status 0. The bookmark whose action
+// opened a document used its freed tree item after the click: the program
+// ended.
+TEST_F(FolivexUnderXvfb, ClicksThatOpenDocumentsOrRunActionsLeaveTheProgramRunning)
+{
+    if (!HasProgram("qpdf"))
+        GTEST_SKIP() << "qpdf missing";
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const QDir dir(files.path());
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const QString urls = dir.filePath(QStringLiteral("urls.log"));
+    const QString launched = dir.filePath(QStringLiteral("launched.log"));
+    const auto writeProgram = [&](const QString& path, const QString& log) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + log.toUtf8() + "'\n");
+        file.close();
+        ASSERT_TRUE(
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    };
+    writeProgram(QDir(bin).filePath(QStringLiteral("xdg-open")), urls);
+    const QString launcher = dir.filePath(QStringLiteral("record-launch"));
+    writeProgram(launcher, launched);
+
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return dir.filePath(name);
+    };
+    write(QStringLiteral("real.pdf"), PagesPdf(1, {}, std::string()));
+    const QString attached = write(QStringLiteral("attached.pdf"), PagesPdf(2, {}, std::string()));
+    // Pages 3 to 5; the outline 6, its items 7 to 11, the named
+    // destinations 12.
+    const std::vector<std::string> extra = {
+        "<< /Type /Outlines /First 7 0 R /Last 11 0 R /Count 5 >>",
+        "<< /Title (Go to page three) /Parent 6 0 R /Next 8 0 R /A << /S /GoTo /D [5 0 R /Fit] >> >>",
+        "<< /Title (Named chapter) /Parent 6 0 R /Prev 7 0 R /Next 9 0 R /A << /S /GoTo /D (chap2) >> >>",
+        "<< /Title (Web page) /Parent 6 0 R /Prev 8 0 R /Next 10 0 R "
+        "/A << /S /URI /URI (https://example.org/from-a-bookmark) >> >>",
+        "<< /Title (Run a program) /Parent 6 0 R /Prev 9 0 R /Next 11 0 R /A << /S /Launch /F (" +
+            launcher.toStdString() + ") >> >>",
+        "<< /Title (Other document) /Parent 6 0 R /Prev 10 0 R /A << /S /GoToR /F (real.pdf) /D [0 /Fit] >> >>",
+        "<< /Names [(chap2) [4 0 R /Fit]] >>",
+    };
+    const QString plain =
+        write(QStringLiteral("plain.pdf"), PagesPdf(3, extra, "/Outlines 6 0 R /Names << /Dests 12 0 R >>"));
+    const QString pdf = dir.filePath(QStringLiteral("actions.pdf"));
+    QByteArray output;
+    ASSERT_TRUE(RunProgram(QStringLiteral("qpdf"),
+                           {plain, QStringLiteral("--add-attachment"), attached, QStringLiteral("--"), pdf}, &output))
+        << output.toStdString();
+
+    // Where the rows are in the window (1600 x 1200 screen, 96 dpi): the
+    // dock's tree and table below its tab's title, the first thumbnail.
+    m_environment.insert(QStringLiteral("BOOKMARK_TOP"), QStringLiteral("253"));
+    m_environment.insert(QStringLiteral("BOOKMARK_ROW"), QStringLiteral("23"));
+    m_environment.insert(QStringLiteral("ATTACHMENT_Y"), QStringLiteral("281"));
+    // Page 2's thumbnail, below page 1's.
+    m_environment.insert(QStringLiteral("THUMBNAIL_Y"), QStringLiteral("530"));
+    const ProgramRun run = Start("actions", "actions", pdf, bin);
+    ASSERT_FALSE(run.window.isEmpty()) << "no main window";
+    QFile alive(QDir(run.out).filePath(QStringLiteral("alive")));
+    ASSERT_TRUE(alive.open(QIODevice::ReadOnly)) << "the program ended at the first click";
+    EXPECT_EQ(QString::fromUtf8(alive.readAll()).split('\n', Qt::SkipEmptyParts).join(' ').toStdString(),
+              "bookmark0 bookmark1 bookmark2 bookmark3 bookmark4 attachment thumbnail")
+        << "the program ran on after each click";
+    EXPECT_EQ(run.exit.toStdString(), "0");
+    QFile stderrFile(QDir(run.out).filePath(QStringLiteral("stderr")));
+    ASSERT_TRUE(stderrFile.open(QIODevice::ReadOnly));
+    const QByteArray errors = stderrFile.readAll();
+    EXPECT_FALSE(errors.contains("AddressSanitizer") || errors.contains("runtime error")) << errors.toStdString();
+
+    QFile urlLog(urls);
+    ASSERT_TRUE(urlLog.open(QIODevice::ReadOnly)) << "no address reached the opener";
+    EXPECT_EQ(urlLog.readAll(), QByteArray("https://example.org/from-a-bookmark\n"));
+    EXPECT_TRUE(run.dialog) << "the launch was asked about";
+    EXPECT_FALSE(QFileInfo::exists(launched)) << "No started the program";
+    EXPECT_TRUE(run.log.contains(QLatin1String("real.pdf"))) << "the other document was opened";
 }
 
 TEST_F(FolivexUnderXvfb, ATextFileADamagedFileAndThePasswordOnStandardInput)
