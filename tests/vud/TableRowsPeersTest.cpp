@@ -35,6 +35,11 @@ using Corvanta::TestSupport::ScratchDir;
 
 const std::string kScript = std::string(CORVANTA_TEST_DATA) + "/../vud/TableRowsFixtures.py";
 
+// Every spreadsheet writer with the extension of its file: the automatic
+// ones and the fixed-position ones (CSV, XML Spreadsheet 2003).
+const std::vector<std::pair<std::string, std::string>> kSheetFormats = {
+    {"csv", "csv"}, {"xlsx", "xlsx"}, {"ods", "ods"}, {"xls", "xls"}, {"fixed-csv", "csv"}, {"xml2003", "xml"}};
+
 TEST(TableRowsPeers, EachTableRowIsOneSheetRowAndWrappedCellsAreOneCell)
 {
     if (TestTools::Run({"/usr/bin/python3", "-c", "import openpyxl, xlrd"}).status != 0)
@@ -48,16 +53,10 @@ TEST(TableRowsPeers, EachTableRowIsOneSheetRowAndWrappedCellsAreOneCell)
         const std::string pdf = dir / (std::string(kind) + ".pdf");
         const TestTools::Result made = TestTools::Run({"/usr/bin/python3", kScript, "make", kind, pdf});
         ASSERT_EQ(made.status, 0) << made.output;
-        // Every spreadsheet writer: the automatic ones and the fixed-position
-        // ones (CSV, XML Spreadsheet 2003). The Excel 2.1 conversion leaves
-        // the lines of a cell centred in its row as rows of their own.
+        // Every spreadsheet writer. The Excel 2.1 conversion leaves the lines
+        // of a cell centred in its row as rows of their own.
         const bool centred = std::string(kind).rfind("records-centred", 0) == 0;
-        for (const auto& [format, extension] : std::vector<std::pair<std::string, std::string>>{{"csv", "csv"},
-                                                                                                {"xlsx", "xlsx"},
-                                                                                                {"ods", "ods"},
-                                                                                                {"xls", "xls"},
-                                                                                                {"fixed-csv", "csv"},
-                                                                                                {"xml2003", "xml"}}) {
+        for (const auto& [format, extension] : kSheetFormats) {
             // Excel 2.1 holds Windows-1252 text only: no Hebrew labels.
             if ((centred || std::string(kind) == "indicators-rtl") && format == "xls")
                 continue;
@@ -82,12 +81,7 @@ TEST(TableRowsPeers, RealStatisticalTablesGiveEachIndicatorARow)
     const std::string data = std::string(CORVANTA_TEST_DATA) + "/tables/";
     for (const char* name : {"district_health", "indictb1h_14"}) {
         SCOPED_TRACE(name);
-        for (const auto& [format, extension] : std::vector<std::pair<std::string, std::string>>{{"csv", "csv"},
-                                                                                                {"xlsx", "xlsx"},
-                                                                                                {"ods", "ods"},
-                                                                                                {"xls", "xls"},
-                                                                                                {"fixed-csv", "csv"},
-                                                                                                {"xml2003", "xml"}}) {
+        for (const auto& [format, extension] : kSheetFormats) {
             // Excel 2.1 holds Windows-1252 text only: no Hebrew labels.
             if (format == "xls" && std::string(name) == "indictb1h_14")
                 continue;
