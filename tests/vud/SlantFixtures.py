@@ -157,21 +157,7 @@ def write(path, pages):
         for o in extra:
             objects.append((number(o[0]), o[1]) if isinstance(o, tuple) else number(o))
     objects[1] = "<< /Type /Pages /Kids [%s] /Count %d >>" % (" ".join(kids), len(kids))
-    out = b"%PDF-1.4\n"
-    offsets = []
-    for i, o in enumerate(objects, 1):
-        offsets.append(len(out))
-        if isinstance(o, tuple):
-            out += b"%d 0 obj\n<< %s /Length %d >>\nstream\n" % (i, o[0].encode(), len(o[1])) + o[1]
-            out += b"\nendstream\nendobj\n"
-        else:
-            out += b"%d 0 obj\n%s\nendobj\n" % (i, o.encode())
-    xref = len(out)
-    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
-    for offset in offsets:
-        out += b"%010d 00000 n \n" % offset
-    out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
-    open(path, "wb").write(out)
+    T.write_objects(path, objects)
 
 
 def main():
