@@ -11,7 +11,8 @@
 //   start);
 // - lines turned by half a degree to two degrees either way, in view and in
 //   render mode 3 over the page's picture: every word stays text in every
-//   writer;
+//   writer; a text layer turned by ten degrees stays (turned) text in the
+//   writers that write turned text;
 // - a picture over four of five lines in view that masks itself (its own
 //   soft mask, lets none or 39 per cent show; a colour-key mask; a JPEG
 //   2000 opacity channel), or a picture or a fill under the graphics
@@ -221,6 +222,20 @@ TEST(SlantedText, LinesTurnedByADegreeOrTwoStayTextInEveryWriter)
             std::string missing;
             EXPECT_TRUE(HoldsAll(page, expected[k], missing))
                 << cases[k] << ": missing " << missing << "\nread: " << Shown(page);
+        }
+    });
+    // A text layer turned further is turned text, which the writers that
+    // write turned text keep: it draws nothing into the page's picture.
+    const std::vector<std::string> further = {"10 scan", "-10 scan"};
+    ScratchDir furtherDir;
+    const std::string turnedFurther = MakeFixture(furtherDir, "turned", further);
+    const std::vector<Format> turning = FormatTextReaders::ReadWith(
+        FormatTextReaders::TextFlowFormats({"txt", "xml", "html"}, {FormatTextReaders::kDxf}), "xml", "xml-blocks");
+    EachRoad(turnedFurther, turning, [&](const Format&, const Words& words) {
+        for (std::size_t k = 0; k < further.size(); ++k) {
+            const Words page = OfPage(words, k);
+            std::string missing;
+            EXPECT_TRUE(HoldsAll(page, MutoolPage(turnedFurther, k), missing)) << further[k] << ": missing " << missing;
         }
     });
 }
