@@ -1023,15 +1023,17 @@ protected:
 
 // Looks that stroke their own box's edges keep all four: multi-line fields
 // framed on and just inside the box, free text turned by its appearance's
-// /Matrix; each edge a line of one or two pixels along its whole length, in
-// the view, the thumbnail and the printed page (pdftoppm itself loses an
-// edge on the box's edge at some scales: its pixels are no measure here).
+// /Matrix; each edge a sharp line of one or two pixels along its whole
+// length, in the view, the thumbnail and the printed page (pdftoppm itself
+// loses an edge on the box's edge at some scales: its pixels are no
+// measure here).
 TEST_F(FormEdgesTest, StrokesOnTheBoxEdgeAreDrawnOnAllFourSides)
 {
     ASSERT_TRUE(Item("edge"));
     ASSERT_TRUE(Item("inside"));
     const QImage ours = Shown(96);
     const auto inked = [](const QColor& c) { return c.lightness() < 160; };
+    const auto grey = [](const QColor& c) { return c.lightness() >= 160 && c.lightness() < 235; };
     struct Box {
         const char* name;
         QRectF rect;
@@ -1068,6 +1070,8 @@ TEST_F(FormEdgesTest, StrokesOnTheBoxEdgeAreDrawnOnAllFourSides)
                 const int got = Count(picture.image, edge.band, inked);
                 EXPECT_GE(got, pixels * 0.9);
                 EXPECT_LE(got, pixels * 2.2);
+                // Sharp: not spread in grey beside the line.
+                EXPECT_LE(Count(picture.image, edge.band, grey), pixels * 0.15 + 2);
             }
         }
     }

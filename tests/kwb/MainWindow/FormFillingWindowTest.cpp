@@ -117,7 +117,8 @@ showpage
 // One page of 500 x 500: a drop-down "pick" on its third option whose /I
 // names it too, as another producer writes it (the field a parent of its
 // widget), a check box "agree" and a radio group "color" of two buttons,
-// all off.
+// all off, beside an editable combo box holding a typed value, a list of
+// two choices and a multi-line text; the form asks for appearances.
 const char kChoiceForm[] = R"(%!PS
 << /PageSize [500 500] >> setpagedevice
 [/_objdef {helv} /type /dict /OBJ pdfmark
@@ -138,8 +139,15 @@ const char kChoiceForm[] = R"(%!PS
   /AP << /N << /Red {dot} /Off {off} >> >> /ANN pdfmark
 [/_objdef {r2} /Rect [280 400 300 420] /Subtype /Widget /Parent {color} /AS /Off /F 4
   /AP << /N << /Green {dot} /Off {off} >> >> /ANN pdfmark
+[/_objdef {w3} /Rect [20 360 220 380] /Subtype /Widget /FT /Ch /Ff 393216 /T (typed) /F 4
+  /Opt [(one) (two)] /V (own) /DA (/Helv 10 Tf 0 g) /ANN pdfmark
+[/_objdef {w4} /Rect [20 260 220 340] /Subtype /Widget /FT /Ch /Ff 2097152 /T (many) /F 4
+  /Opt [(red) (green) (blue)] /V [(red) (blue)] /DA (/Helv 10 Tf 0 g) /ANN pdfmark
+[/_objdef {w5} /Rect [250 260 450 340] /Subtype /Widget /FT /Tx /Ff 4096 /T (notes) /F 4 /V (two\nlines)
+  /DA (/Helv 10 Tf 0 g) /ANN pdfmark
 [{color} << /FT /Btn /Ff 49152 /T (color) /V /Off /Kids [{r1} {r2}] >> /PUT pdfmark
-[{form} << /Fields [{pick} {w2} {color}] /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv {helv} >> >> >> /PUT pdfmark
+[{form} << /Fields [{pick} {w2} {color} {w3} {w4} {w5}] /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv {helv} >> >>
+  /NeedAppearances true >> /PUT pdfmark
 [{Catalog} << /AcroForm {form} >> /PUT pdfmark
 showpage
 )";
