@@ -97,27 +97,6 @@ Error ConvertSoundJob(const PCR::Options& options, PCR::ProgressListener* listen
     }
 }
 
-// Codes whose entries carry the system's error number of a file operation.
-bool IsFileCode(ErrorCode code)
-{
-    switch (code) {
-    case ERR_FILE_OPEN:
-    case ERR_FILE_SAVE:
-    case ERR_FILE_CREATE:
-    case ERR_FILE_IO:
-    case ERR_FILE_READ_ONLY:
-    case ERR_FILE_NOT_OPEN:
-    case ERR_DIR_CREATE:
-    case ERR_FILE_ACCESS_DENIED:
-    case ERR_ACCESS_DENIED:
-    case ERR_FILE_COPY:
-    case ERR_FILE_EXISTS:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A failure to write the PDF into `folder` that a probe of the folder does
 // not show (a disk with room for the probe but not for the PDF, a folder at
 // the PDF's name): the entry that names a file of that folder, told in
@@ -126,7 +105,7 @@ QString FolderWriteFailure(const Error& error, const QString& folder)
 {
     for (unsigned int i = 0; i < error.GetCount(); ++i) {
         const QString path = QString::fromStdString(error.GetErrorMessage(i));
-        if (!IsFileCode(error.GetErrorCode(i)) || !path.startsWith(QLatin1Char('/')) ||
+        if (!Util::IsFileErrorCode(error.GetErrorCode(i)) || !path.startsWith(QLatin1Char('/')) ||
             QFileInfo(path).absolutePath() != folder)
             continue;
         const QString reason = Util::SystemErrorText(error.GetSystemErrorCode(i));
@@ -149,7 +128,7 @@ bool IsMachineFailure(const Error& error)
         const ErrorCode code = error.GetErrorCode(i);
         if (code == ERR_NOT_ENOUGH_MEMORY || code == ERR_NOT_ENOUGH_RESOURCES)
             return true;
-        if (!IsFileCode(code))
+        if (!Util::IsFileErrorCode(code))
             continue;
         switch (error.GetSystemErrorCode(i)) {
         case ENOSPC:

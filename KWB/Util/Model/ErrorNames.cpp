@@ -336,6 +336,11 @@ bool IsWriteFailure(std::int64_t sec)
 
 } // namespace
 
+bool IsFileErrorCode(ErrorCode code)
+{
+    return IsFileCode(code);
+}
+
 QString SystemErrorText(std::int64_t code)
 {
     if (code <= 0 || code > 4095)
