@@ -183,7 +183,11 @@ void ArchiveClose(ArchiveFilePtr handle)
         Fail(*archive, CORVANTA_HERE);
 }
 
-void ArchiveCurrentFileOpen(ArchiveFilePtr archive, const std::wstring& name, bool compress)
+namespace {
+
+// Opens entry `name`, deflated at level 9 or stored; `raw`: its data come
+// deflated already.
+void OpenEntry(ArchiveFilePtr archive, const std::wstring& name, bool compress, bool raw)
 {
     Archive& open = Open(archive);
     std::wstring entryName = name;
@@ -209,10 +213,19 @@ void ArchiveCurrentFileOpen(ArchiveFilePtr archive, const std::wstring& name, bo
     // take them as UTF-8 rather than as the old DOS code page.
     const unsigned long flags = IsASCII(u8Name) ? 0 : kUTF8NameFlag;
     const int result =
-        zipOpenNewFileInZip4_64(open.zip, u8Name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method, level, 0,
-                                -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0, flags, 0);
+        zipOpenNewFileInZip4_64(open.zip, u8Name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method, level,
+                                raw ? 1 : 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0, flags, 0);
     if (result != ZIP_OK)
         Fail(open, CORVANTA_HERE);
+}
+
+} // namespace
+
+void ArchiveCurrentFileOpen(ArchiveFilePtr archive, const std::wstring& name, bool compress)
+{
+    if (!archive)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    OpenEntry(archive, name, compress, false);
 }
 
 void ArchiveCurrentFileClose(ArchiveFilePtr archive)
@@ -310,6 +323,84 @@ ArchiveInterruptionScope::ArchiveInterruptionScope(ProgressMonitor* monitor) : m
 ArchiveInterruptionScope::~ArchiveInterruptionScope()
 {
     t_interruption = m_previous;
+}
+
+struct ArchiveDeflated::Stream {
+    z_stream z{};
+};
+
+ArchiveDeflated::ArchiveDeflated(std::function<void(const char* bytes, std::size_t size)> sink)
+    : m_stream(std::make_unique<Stream>()), m_sink(std::move(sink))
+{
+    // The archive's own settings for a deflated entry.
+    if (deflateInit2(&m_stream->z, 9, Z_DEFLATED, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
+    m_crc = static_cast<std::uint32_t>(crc32(0L, Z_NULL, 0));
+}
+
+ArchiveDeflated::~ArchiveDeflated()
+{
+    deflateEnd(&m_stream->z);
+}
+
+void ArchiveDeflated::Run(int flush)
+{
+    unsigned char out[1 << 16];
+    z_stream& z = m_stream->z;
+    for (;;) {
+        z.next_out = out;
+        z.avail_out = sizeof out;
+        const int result = deflate(&z, flush);
+        if (result == Z_STREAM_ERROR)
+            throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, result);
+        const std::size_t made = sizeof out - z.avail_out;
+        if (made > 0) {
+            m_deflatedSize += made;
+            m_sink(reinterpret_cast<const char*>(out), made);
+        }
+        if (flush == Z_FINISH ? result == Z_STREAM_END : (z.avail_in == 0 && z.avail_out != 0))
+            return;
+    }
+}
+
+void ArchiveDeflated::Write(const char* bytes, std::size_t size)
+{
+    if (m_finished)
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    while (size > 0) {
+        const uInt piece = static_cast<uInt>(std::min<std::size_t>(size, 1u << 30));
+        m_crc = static_cast<std::uint32_t>(crc32(m_crc, reinterpret_cast<const Bytef*>(bytes), piece));
+        m_size += piece;
+        m_stream->z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes));
+        m_stream->z.avail_in = piece;
+        Run(Z_NO_FLUSH);
+        bytes += piece;
+        size -= piece;
+    }
+}
+
+void ArchiveDeflated::Finish()
+{
+    if (m_finished)
+        return;
+    m_stream->z.next_in = nullptr;
+    m_stream->z.avail_in = 0;
+    Run(Z_FINISH);
+    m_finished = true;
+}
+
+void ArchiveDeflatedFileOpen(ArchiveFilePtr archive, const std::wstring& name)
+{
+    if (!archive)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    OpenEntry(archive, name, true, true);
+}
+
+void ArchiveDeflatedFileClose(ArchiveFilePtr archive, std::uint32_t crc, std::uint64_t size)
+{
+    Archive& open = Open(archive);
+    if (zipCloseFileInZipRaw64(open.zip, static_cast<ZPOS64_T>(size), crc) != ZIP_OK)
+        Fail(open, CORVANTA_HERE);
 }
 
 } // namespace VUD
