@@ -419,28 +419,33 @@ std::size_t ReleaseUnchanged(const Memory::SwapablePtrBase& reference)
     }
 }
 
-std::size_t CountLoaded(const Document& document)
+namespace {
+
+// The loaded objects of the document's cache for which `counts` holds.
+template <typename Counts> std::size_t CountLoadedWhere(const Document& document, Counts&& counts)
 {
     std::size_t loaded = 0;
     for (const Memory::ObjRepPtr& entry : document.GetObjects()) {
         const Memory::SwapableRef* record = entry.GetRef();
-        if (record && record->object)
+        if (record && record->object && counts(*record->object))
             ++loaded;
     }
     return loaded;
 }
 
+} // namespace
+
+std::size_t CountLoaded(const Document& document)
+{
+    return CountLoadedWhere(document, [](const Memory::Swapable&) { return true; });
+}
+
 std::size_t CountLoadedAnnotations(const Document& document)
 {
-    std::size_t loaded = 0;
-    for (const Memory::ObjRepPtr& entry : document.GetObjects()) {
-        const Memory::SwapableRef* record = entry.GetRef();
-        if (record && record->object &&
-            (dynamic_cast<const Dictionary_Annotation*>(record->object) ||
-             dynamic_cast<const Dictionary_InteractiveForm_Field*>(record->object)))
-            ++loaded;
-    }
-    return loaded;
+    return CountLoadedWhere(document, [](const Memory::Swapable& object) {
+        return dynamic_cast<const Dictionary_Annotation*>(&object) ||
+               dynamic_cast<const Dictionary_InteractiveForm_Field*>(&object);
+    });
 }
 
 } // namespace ADP

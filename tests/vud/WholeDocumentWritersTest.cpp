@@ -87,6 +87,19 @@ private:
     VUD::Document& m_doc;
 };
 
+// The conversion document of `pdf`: one that opens its file itself, or
+// (`library`) one over a library document, as the application builds its
+// conversion document.
+std::unique_ptr<VUD::PDF::Document> OpenConversion(const std::string& pdf, bool library)
+{
+    if (!library)
+        return std::make_unique<VUD::PDF::Document>(VUD::Options(), VUDTest::StartedEngine::Wide(pdf), false, nullptr,
+                                                    "");
+    auto shared = std::make_shared<DOD::DAL::Document>(std::make_shared<DOD::IO::File>(pdf, false, true),
+                                                       DOD::COS::SecurityHandler::Ptr(), DOD::DAL::DocumentOptions());
+    return std::make_unique<VUD::PDF::Document>(VUD::Options(), shared, false, nullptr);
+}
+
 std::string Read(const std::string& path)
 {
     // A package: its content part.
@@ -172,15 +185,7 @@ TEST(WholeDocumentWriters, KeepNoTypedObjectsOfThePagesWritten)
         {"xlsx", [](D& d, const std::wstring& o) { d.ConvertToMSExcel2007(o, nullptr); }},
         {"rtf", [](D& d, const std::wstring& o) { d.ConvertToRTF(o, nullptr, D::RTF_Simple); }},
     };
-    const auto open = [&](bool library) {
-        if (!library)
-            return std::make_unique<VUD::PDF::Document>(VUD::Options(), VUDTest::StartedEngine::Wide(pdf), false,
-                                                        nullptr, "");
-        auto shared = std::make_shared<DOD::DAL::Document>(std::make_shared<DOD::IO::File>(pdf, false, true),
-                                                           DOD::COS::SecurityHandler::Ptr(),
-                                                           DOD::DAL::DocumentOptions());
-        return std::make_unique<VUD::PDF::Document>(VUD::Options(), shared, false, nullptr);
-    };
+    const auto open = [&](bool library) { return OpenConversion(pdf, library); };
     int run = 0;
     for (const auto& w : writers) {
         SCOPED_TRACE(w.name);
@@ -268,15 +273,7 @@ TEST(WholeDocumentWriters, HoldTheFontsOfTheirLastPagesOnly)
         {"xlsx", [](D& d, const std::wstring& o) { d.ConvertToMSExcel2007(o, nullptr); }},
         {"html", [](D& d, const std::wstring& o) { d.ConvertToHTML(o, nullptr); }},
     };
-    const auto open = [&](const std::string& pdf, bool library) {
-        if (!library)
-            return std::make_unique<VUD::PDF::Document>(VUD::Options(), VUDTest::StartedEngine::Wide(pdf), false,
-                                                        nullptr, "");
-        auto shared = std::make_shared<DOD::DAL::Document>(std::make_shared<DOD::IO::File>(pdf, false, true),
-                                                           DOD::COS::SecurityHandler::Ptr(),
-                                                           DOD::DAL::DocumentOptions());
-        return std::make_unique<VUD::PDF::Document>(VUD::Options(), shared, false, nullptr);
-    };
+    const auto open = [&](const std::string& pdf, bool library) { return OpenConversion(pdf, library); };
     // The fonts a page asks for, and those of the pages kept with it.
     constexpr std::size_t kBound = kFontsPerPart * VUD::PDF::Document::kFontPagesKept;
     const std::string small = book(24), large = book(120);
@@ -382,22 +379,13 @@ TEST(WholeDocumentWriters, LetGoOfTheAnnotationsOfThePagesWritten)
         {"rtf", [](D& d, const std::wstring& o) { d.ConvertToRTF(o, nullptr, D::RTF_Simple); }},
         {"docx", [](D& d, const std::wstring& o) { d.ConvertToMSWord2007(o, nullptr, D::MSWord2007_Standard); }},
     };
-    const auto open = [&](const std::string& pdf, bool library) {
-        if (!library)
-            return std::make_unique<VUD::PDF::Document>(VUD::Options(), VUDTest::StartedEngine::Wide(pdf), false,
-                                                        nullptr, "");
-        auto shared =
-            std::make_shared<DOD::DAL::Document>(std::make_shared<DOD::IO::File>(pdf, false, true),
-                                                 DOD::COS::SecurityHandler::Ptr(), DOD::DAL::DocumentOptions());
-        return std::make_unique<VUD::PDF::Document>(VUD::Options(), shared, false, nullptr);
-    };
     int run = 0;
     for (const auto& w : writers) {
         SCOPED_TRACE(w.name);
         for (const bool library : {false, true}) {
             SCOPED_TRACE(library ? "over a library document" : "opened from its file");
             const auto heldAfter = [&](const std::string& pdf) {
-                std::unique_ptr<VUD::PDF::Document> doc = open(pdf, library);
+                std::unique_ptr<VUD::PDF::Document> doc = OpenConversion(pdf, library);
                 for (VUD::PageNumber n = 1; n <= doc->GetPagesNum(); ++n)
                     doc->SelectPage(n);
                 const std::string out = scratch / ("annotated-" + std::to_string(++run) + "." + w.name);
@@ -412,7 +400,7 @@ TEST(WholeDocumentWriters, LetGoOfTheAnnotationsOfThePagesWritten)
     }
 
     // A worker's document, page after page.
-    std::unique_ptr<VUD::PDF::Document> doc = open(many, false);
+    std::unique_ptr<VUD::PDF::Document> doc = OpenConversion(many, false);
     const VUD::Document::Reopener reopen = doc->GetReopener();
     ASSERT_TRUE(reopen);
     const std::unique_ptr<VUD::Document> worker = reopen();
