@@ -2,7 +2,9 @@
 // The ZIP package writer of the conversion engine's Office Open XML and
 // OpenDocument outputs. One entry is open at a time: ArchiveCurrentFileOpen,
 // any number of writes, ArchiveCurrentFileClose; ArchiveClose finishes the
-// package. Every failure throws VUD::Error.
+// package. Every failure throws VUD::Error; a failure of the package's file
+// carries its path and the system's error number (ERR_FILE_CREATE when it
+// cannot be made, ERR_FILE_IO after).
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +21,8 @@ FILE* Corv_VUD_utf8_fopen(const char* path, const char* mode);
 
 namespace Corvanta {
 namespace VUD {
+
+class ProgressMonitor;
 
 // An open archive of the ZIP library; null means none.
 using ArchiveFilePtr = void*;
@@ -42,6 +46,21 @@ void ArchiveWriteN(ArchiveFilePtr archive, const unsigned char* bytes, std::uint
 void ArchiveWriteN(ArchiveFilePtr archive, std::istream& stream, std::int32_t offset, std::uint32_t count);
 // Copies a whole file into the open entry; a read error is reported.
 void ArchiveWriteContentsOfFile(ArchiveFilePtr archive, const std::wstring& path);
+
+// While an object lives, every write into a package on this thread first
+// asks `monitor` (may be null: nobody) whether the user cancelled, and ends
+// with ERR_ABORTED when so: a package written after its pages (pictures, a
+// long document part) stops as soon as its pages would. Scopes nest.
+class ArchiveInterruptionScope {
+public:
+    explicit ArchiveInterruptionScope(ProgressMonitor* monitor);
+    ~ArchiveInterruptionScope();
+    ArchiveInterruptionScope(const ArchiveInterruptionScope&) = delete;
+    ArchiveInterruptionScope& operator=(const ArchiveInterruptionScope&) = delete;
+
+private:
+    ProgressMonitor* m_previous;
+};
 
 // The data of one entry deflated apart from the archive, as the archive
 // deflates its entries (raw deflate at level 9), so that any thread can

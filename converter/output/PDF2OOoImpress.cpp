@@ -801,6 +801,9 @@ void PDF2OOoImpress::CreateContentAndImages(ProgressMonitorWrapper& progress, Pr
         m_doc->GetPage(n)->Flush(true, true);
         m_doc->GetPage(n)->Release();
     }
+    // The pages are done: the last step says so (and asks for a cancel)
+    // before the slides and pictures are written into the package.
+    progress.SetProgress(3 * static_cast<int>(m_doc->GetPagesNum()));
     Write("</office:automatic-styles>\n");
     Write("<office:body><office:presentation>\n");
     FlushEntry();
