@@ -291,6 +291,40 @@ bool SameBitmap(const GlyphBitmap& a, const GlyphBitmap& b)
     return a.width == b.width && a.rows == b.rows && a.left == b.left && a.top == b.top && a.coverage == b.coverage;
 }
 
+// A long document's fonts come and go: the bitmaps of a face that was freed
+// can never be found again, and they leave the cache once it has grown past
+// its first sweep mark, long before its limit would drop them.
+TEST(GlyphBitmapCacheTest, TheBitmapsOfFreedFacesLeaveTheCache)
+{
+    REQUIRE_FONT(kDejaVu);
+    CacheScope scope;
+    GlyphBitmapCache& cache = GlyphBitmapCache::Instance();
+    const auto fill = [&](const Face::Ptr& face, int count) {
+        for (int i = 0; i < count; ++i) {
+            auto bitmap = std::make_shared<GlyphBitmap>();
+            bitmap->width = 32;
+            bitmap->rows = 32;
+            bitmap->coverage.assign(1024, 0x80);
+            GlyphBitmapCache::Key key;
+            key.face = face.get();
+            key.size = 12;
+            key.gid = static_cast<GID>(i);
+            cache.Insert(key, face, bitmap);
+        }
+    };
+    // Each face's bitmaps about 0.6 of the sweep mark.
+    const int count = static_cast<int>(GlyphBitmapCache::kSweepFloor * 6 / 10 / 1024);
+    Face::Ptr first = OpenFace(kDejaVu);
+    fill(first, count);
+    EXPECT_EQ(cache.Entries(), static_cast<std::size_t>(count));
+    first.reset();
+    const Face::Ptr second = OpenFace(kDejaVu);
+    fill(second, count);
+    EXPECT_LT(cache.Bytes(), cache.Limit());
+    EXPECT_EQ(cache.Entries(), static_cast<std::size_t>(count)) << "the freed face's bitmaps stayed";
+    EXPECT_LT(cache.Bytes(), GlyphBitmapCache::kSweepFloor);
+}
+
 TEST(GlyphBitmapCacheTest, BitmapsAreRenderedOncePerFaceSizeGlyphAndQuarterPixelMoveAcrossRenders)
 {
     REQUIRE_FONT(kDejaVu);

@@ -1,6 +1,7 @@
 #include "DOD/DAL/Rendering/GlyphOutlines.h"
 
 #include <agg_conv_curve.h>
+#include <algorithm>
 
 #include "DOD/Util/Libfreetype.h"
 
@@ -89,6 +90,18 @@ void GlyphBitmapCache::Insert(const Key& key, const FreeType::Face::Ptr& face, B
         throw;
     }
     m_Bytes += bytes;
+    if (m_Bytes > m_SweepAt) {
+        for (auto it = m_Entries.begin(); it != m_Entries.end();) {
+            if (it->second.face.expired()) {
+                m_Bytes -= it->second.bytes;
+                m_Uses.erase(it->second.use);
+                it = m_Entries.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        m_SweepAt = std::max(kSweepFloor, 2 * m_Bytes);
+    }
     Trim();
 }
 
@@ -133,6 +146,7 @@ void GlyphBitmapCache::Clear()
     m_Entries.clear();
     m_Uses.clear();
     m_Bytes = 0;
+    m_SweepAt = kSweepFloor;
 }
 
 // --- Outlines and bitmaps of one render ------------------------------------------

@@ -63,6 +63,7 @@ class GlyphBitmapCache {
 public:
     using BitmapPtr = std::shared_ptr<const GlyphBitmap>;
     static constexpr std::size_t kDefaultLimit = std::size_t(32) << 20;
+    static constexpr std::size_t kSweepFloor = std::size_t(1) << 20;
     // Bitmaps are made for moves of whole steps of this fraction of a pixel.
     static constexpr double kPlacementSteps = 4.0;
 
@@ -89,7 +90,11 @@ public:
     // a freed face that had the same address).
     BitmapPtr Find(const Key& key, const FreeType::Face::Ptr& face);
     // Keeps `bitmap` for `key`, dropping the entries used longest ago while
-    // the cache holds more than its limit.
+    // the cache holds more than its limit. Each time the bytes held have
+    // doubled since the last look (from kSweepFloor on), the entries of
+    // faces freed since go first: no key can find them again, and a long
+    // document whose fonts come and go would otherwise fill the cache with
+    // them.
     void Insert(const Key& key, const FreeType::Face::Ptr& face, BitmapPtr bitmap);
 
     // The bytes held (bitmaps and their entries) and the limit; a limit of
@@ -120,6 +125,8 @@ private:
     std::list<Key> m_Uses;
     std::size_t m_Bytes = 0;
     std::size_t m_Limit = kDefaultLimit;
+    // The bytes held at which the entries of freed faces are dropped next.
+    std::size_t m_SweepAt = kSweepFloor;
 };
 
 class GlyphOutlines {
