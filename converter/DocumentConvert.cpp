@@ -64,11 +64,12 @@ private:
 
 // Runs `write` with the staged path of `path` and puts what it wrote in
 // place when it succeeded; any failure removes all of it.
-template <typename Write> void Staged(Document& doc, OutputFormat format, const std::wstring& path, Write&& write)
+template <typename Write>
+void Staged(Document& doc, OutputFormat format, const std::wstring& path, ProgressMonitor* monitor, Write&& write)
 {
     OutputStaging staging(doc, GetOutputNames(doc, format, path));
     write(staging.Staged(path));
-    staging.Commit();
+    staging.Commit(monitor);
 }
 
 // Runs one writer: its constructor converts, the object goes at once.
@@ -107,7 +108,7 @@ void RunSpreadsheet(Document& doc, ProgressMonitor* monitor, const std::wstring&
 {
     // No token stays marked, however the conversion ends.
     UnmarkTokens unmark{doc};
-    Staged(doc, format, path, [&](const std::wstring& staged) {
+    Staged(doc, format, path, monitor, [&](const std::wstring& staged) {
         std::wstring text;
         Table table;
         RunSpreadsheet(doc, monitor, staged, text, table, type, PageRange{0, 0});
@@ -119,7 +120,7 @@ void RunSpreadsheet(Document& doc, ProgressMonitor* monitor, const std::wstring&
 void Document::ConvertToText(const std::wstring& path, ProgressMonitor* monitor)
 {
     CheckDocumentConversion(*this, CORVANTA_HERE);
-    Staged(*this, OutputFormat::Text, path, [&](const std::wstring& staged) {
+    Staged(*this, OutputFormat::Text, path, monitor, [&](const std::wstring& staged) {
         std::wstring text;
         RunWriter<PDF2Text>(staged, text, this, monitor);
     });
@@ -134,7 +135,7 @@ void Document::ConvertToText(std::wstring& text, ProgressMonitor* monitor, void*
 void Document::ConvertToRTF(const std::wstring& path, ProgressMonitor* monitor, RTFFormat format)
 {
     CheckDocumentConversion(*this, CORVANTA_HERE);
-    Staged(*this, OutputFormat::RTF, path, [&](const std::wstring& staged) {
+    Staged(*this, OutputFormat::RTF, path, monitor, [&](const std::wstring& staged) {
         if (format == RTF_Simple)
             RunWriter<PDF2RTFOrMSWordAutoSimple>(this, PDF2RTFOrMSWordAutoSimple::RTF, staged, monitor);
         else
@@ -146,7 +147,7 @@ void Document::ConvertToRTF(const std::wstring& path, ProgressMonitor* monitor, 
 void Document::ConvertToMSWord2007(const std::wstring& path, ProgressMonitor* monitor, MSWord2007Format format)
 {
     CheckDocumentConversion(*this, CORVANTA_HERE);
-    Staged(*this, OutputFormat::MSWord2007, path, [&](const std::wstring& staged) {
+    Staged(*this, OutputFormat::MSWord2007, path, monitor, [&](const std::wstring& staged) {
         RunWriter<PDF2Document>(
             this, format == MSWord2007_Frames ? PDF2Document::CT_DOCX_Frames : PDF2Document::CT_DOCX, staged, monitor);
     });
@@ -157,7 +158,7 @@ void Document::ConvertToOOoWriter(const std::wstring& path, ProgressMonitor* mon
     CheckDocumentConversion(*this, CORVANTA_HERE);
     OptionOverrides overrides(ConvOptions);
     overrides.Set(&Options::GetRotatedCharsToBkgrnd, &Options::SetRotatedCharsToBkgrnd, true);
-    Staged(*this, OutputFormat::OOoWriter, path,
+    Staged(*this, OutputFormat::OOoWriter, path, monitor,
            [&](const std::wstring& staged) { RunWriter<PDF2Document>(this, PDF2Document::CT_ODT, staged, monitor); });
 }
 
@@ -168,7 +169,7 @@ void Document::ConvertToMSPowerPoint2007(const std::wstring& path, ProgressMonit
     overrides.Set(&Options::GetRotatedCharsToBkgrnd, &Options::SetRotatedCharsToBkgrnd, true);
     if (!OCR::IsEngineAvailable())
         overrides.Set(&Options::GetConvertImagePages, &Options::SetConvertImagePages, true);
-    Staged(*this, OutputFormat::MSPowerPoint2007, path,
+    Staged(*this, OutputFormat::MSPowerPoint2007, path, monitor,
            [&](const std::wstring& staged) { RunWriter<PDF2Document>(this, PDF2Document::CT_PPTX, staged, monitor); });
 }
 
@@ -184,7 +185,7 @@ void Document::ConvertToACAD(const std::wstring& path, bool dwg, bool variant, P
     overrides.Set(&Options::GetProcessHyperLinks, &Options::SetProcessHyperLinks, false);
     overrides.Set(&Options::GetShadingTilingOn, &Options::SetShadingTilingOn, false);
     const int type = (dwg ? PDF2Document::CT_DWG : PDF2Document::CT_DXF) + (variant ? 1 : 0);
-    Staged(*this, dwg ? OutputFormat::DWG : OutputFormat::DXF, path, [&](const std::wstring& staged) {
+    Staged(*this, dwg ? OutputFormat::DWG : OutputFormat::DXF, path, monitor, [&](const std::wstring& staged) {
         RunWriter<PDF2Document>(this, static_cast<PDF2Document::ConversionType>(type), staged, monitor);
     });
 }
@@ -194,7 +195,7 @@ void Document::ConvertToOOoImpress(const std::wstring& path, ProgressMonitor* mo
     CheckDocumentConversion(*this, CORVANTA_HERE);
     OptionOverrides overrides(ConvOptions);
     overrides.Set(&Options::GetRotatedCharsToBkgrnd, &Options::SetRotatedCharsToBkgrnd, true);
-    Staged(*this, OutputFormat::OOoImpress, path,
+    Staged(*this, OutputFormat::OOoImpress, path, monitor,
            [&](const std::wstring& staged) { RunWriter<PDF2OOoImpress>(staged, this, monitor); });
 }
 
@@ -203,7 +204,7 @@ void Document::ConvertToHTML(const std::wstring& path, ProgressMonitor* monitor)
     CheckDocumentConversion(*this, CORVANTA_HERE);
     OptionOverrides overrides(ConvOptions);
     overrides.Set(&Options::GetRotatedCharsToBkgrnd, &Options::SetRotatedCharsToBkgrnd, true);
-    Staged(*this, OutputFormat::HTML, path, [&](const std::wstring& staged) {
+    Staged(*this, OutputFormat::HTML, path, monitor, [&](const std::wstring& staged) {
         U8String data;
         RunWriter<PDF2HTML>(staged, data, this, monitor);
     });
@@ -212,7 +213,7 @@ void Document::ConvertToHTML(const std::wstring& path, ProgressMonitor* monitor)
 void Document::ConvertToXMLDocument(const std::wstring& path, ProgressMonitor* monitor)
 {
     CheckDocumentConversion(*this, CORVANTA_HERE);
-    Staged(*this, OutputFormat::XMLDocument, path, [&](const std::wstring& staged) {
+    Staged(*this, OutputFormat::XMLDocument, path, monitor, [&](const std::wstring& staged) {
         std::basic_string<unsigned char> data;
         RunWriter<PDF2XML>(staged, data, this, monitor);
     });
@@ -239,7 +240,7 @@ void Document::ConvertToImages(const std::wstring& folder, const std::wstring& b
     OutputStaging staging(*this, GetOutputNames(*this, names, chosen, htmlIndex));
     RunWriter<PDF2Image>(this, staging.GetFolder(), baseName, format, grayscale, htmlIndex, dpi, height, width, quality,
                          frameDelay, monitor);
-    staging.Commit();
+    staging.Commit(monitor);
 }
 
 void Document::ConvertToCSV(const std::wstring& path, ProgressMonitor* monitor)
@@ -300,7 +301,7 @@ void Document::ConvertToMSExcel21(const std::wstring& path, ProgressMonitor* mon
     }
     DisableCustSpreadsheetMode();
     SavedSelections = saved;
-    staging->Commit();
+    staging->Commit(monitor);
 }
 
 void Document::ConvertToCSVPreview(std::wstring& text, ProgressMonitor* monitor, const PageRange& range)
@@ -324,7 +325,7 @@ void Document::ConvertToXMLSpreadsheet(const std::wstring& path, ProgressMonitor
     if (!IsAnythingSelected())
         throw Error(ERR_NO_SELECTION, CORVANTA_HERE);
     UnmarkTokens unmark{*this};
-    Staged(*this, OutputFormat::XMLSpreadsheet, path, [&](const std::wstring& staged) {
+    Staged(*this, OutputFormat::XMLSpreadsheet, path, monitor, [&](const std::wstring& staged) {
         PDF2Spreadsheet writer(this);
         writer.Conversion_FixedPosSize_2_Excel_2003(staged, monitor);
     });
@@ -339,7 +340,7 @@ void Document::ConvertToSearchablePDF(const std::wstring& path, ProgressMonitor*
     if (Type != DT_PDF || !pdf)
         throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE, static_cast<std::int64_t>(Type));
     const std::vector<bool> pages = SearchableLayerPages(*this);
-    Staged(*this, OutputFormat::SearchablePDF, path,
+    Staged(*this, OutputFormat::SearchablePDF, path, monitor,
            [&](const std::wstring& staged) { PDF2SearchablePDF(pdf, staged, pages, monitor); });
 }
 
