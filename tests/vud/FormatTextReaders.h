@@ -282,11 +282,23 @@ inline bool InOrder(const std::vector<std::string>& wanted, const std::vector<st
     return true;
 }
 
+// After ConvertAndRead: ends a test that LibreOffice could not serve (it
+// is then skipped, ConvertAndRead has said why) and asserts a result for
+// each format.
+#define ASSERT_FORMATS_READ(read, formats)                                                                             \
+    do {                                                                                                               \
+        if (::testing::Test::IsSkipped())                                                                              \
+            return;                                                                                                    \
+        ASSERT_EQ((read).size(), (formats).size());                                                                    \
+    } while (0)
+
 // Converts `pdf` to every format in `dir` and returns the words each reader
 // gives, in the order of `formats`; `options` are vudconvert's "-o
 // Name=Value" settings, `launcher` a command that runs vudconvert (prlimit,
 // say). A failed conversion or reader is a test failure (the result is then
-// empty).
+// empty); so is a failed LibreOffice run (the RTF reader), unless
+// LibreOffice fails on a known-good control file too: the test is then
+// skipped, with an empty result (see ASSERT_FORMATS_READ).
 inline std::vector<std::vector<std::string>>
 ConvertAndRead(const std::string& pdf, const Corvanta::TestSupport::ScratchDir& dir, const std::vector<Format>& formats,
                const std::vector<std::string>& options = {}, const std::vector<std::string>& launcher = {})
@@ -317,13 +329,24 @@ ConvertAndRead(const std::string& pdf, const Corvanta::TestSupport::ScratchDir& 
     }
     std::string office;
     if (!rtfs.empty()) {
+        // The limit grows with the files: one run converts them all.
+        const int seconds = TestTools::kSofficeSeconds * static_cast<int>(rtfs.size());
         std::vector<std::string> a =
-            TestTools::SofficeCommand(dir / "profile", {"--convert-to", "docx", "--outdir", dir / "lo"});
+            TestTools::SofficeCommand(dir / "profile", {"--convert-to", "docx", "--outdir", dir / "lo"}, seconds);
         a.insert(a.end(), rtfs.begin(), rtfs.end());
         const TestTools::Result lo = TestTools::Run(a);
-        EXPECT_EQ(lo.status, 0) << lo.output;
-        if (lo.status != 0)
+        if (lo.status != 0) {
+            // A LibreOffice that cannot convert a known-good file either
+            // is no oracle now: the test is skipped (ASSERT_FORMATS_READ
+            // ends it); else the failure is our files'.
+            const std::string unusable = TestTools::SofficeUnusable(dir.Path(), seconds);
+            if (!unusable.empty())
+                [&] { GTEST_SKIP() << unusable; }();
+            else
+                ADD_FAILURE() << "LibreOffice failed on our RTF files (status " << lo.status
+                              << ") but converts a control file: " << lo.output;
             return {};
+        }
         office = lo.output;
     }
     Corvanta::TestSupport::WriteFile(dir / "read.py", kReader);
@@ -402,7 +425,7 @@ inline void CheckEachFormat(const std::string& pdf, const Corvanta::TestSupport:
                             const std::vector<std::string>& options = {}, const std::vector<std::string>& launcher = {})
 {
     const std::vector<std::vector<std::string>> read = ConvertAndRead(pdf, dir, formats, options, launcher);
-    ASSERT_EQ(read.size(), formats.size());
+    ASSERT_FORMATS_READ(read, formats);
     for (std::size_t i = 0; i < formats.size(); ++i) {
         SCOPED_TRACE(std::string(formats[i].name) + ": " + Shown(read[i]));
         check(formats[i], read[i]);
