@@ -24,6 +24,7 @@
 #include <cmath>
 #include <iterator>
 #include <map>
+#include <set>
 #include <unordered_set>
 
 namespace Corvanta {
@@ -918,6 +919,146 @@ bool IsFigureCell(const Token* t, bool europNumbers)
     return letters == u"na" || letters == u"x" || letters == u"nd";
 }
 
+// Whether a text reads from right to left: its first letter is Hebrew,
+// Arabic or of another right-to-left script (a table of such labels sets
+// them at its right, its figures to their left).
+bool StartsRightToLeft(const std::u16string& text)
+{
+    for (char16_t c : text) {
+        if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFE))
+            return true;
+        if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= 0x00C0 && c <= 0x058F))
+            return false;
+    }
+    return false;
+}
+
+// Whether the first word of `next`, set on the line of `line` after a blank,
+// would reach beyond `roomLeft`: a right-to-left text's line runs to the left.
+bool WrapsBeforeRightToLeft(const Token* line, const Token* next, float roomLeft)
+{
+    const std::size_t blank = next->sText.find_first_of(u" \n");
+    float wordLeft = next->fXMin;
+    if (blank != std::u16string::npos && blank > 0 && blank <= next->vCharX.size())
+        wordLeft = next->vCharX[blank - 1];
+    const float blankWidth = 0.25f * static_cast<float>(std::max(line->dFontSize, next->dFontSize));
+    return line->fXMin - blankWidth - (next->fXMaxRaw - wordLeft) < roomLeft;
+}
+
+// A token of a ruled cell, with the cell's left and right edges.
+struct TokenInCell {
+    const Token* token;
+    float left;
+    float right;
+};
+
+// One line of a ruled row that holds several: its tokens from left to
+// right, its label (its first text in reading order, when that is no
+// figure) and whether figures or marks of missing ones stand beside it.
+struct RuledLine {
+    std::vector<const Token*> tokens;
+    const Token* label = nullptr;
+    bool figures = false;
+    // The label's dot leader leads to a value of the line.
+    bool leader = false;
+    float bottom = 0.0f; // its baseline
+};
+
+// The sheet rows at which the lines of a ruled row start entries of their
+// own beside those its columns of figures start (`tableRows`: it holds rows
+// of a table). A line whose label leads by dots to its value is an entry:
+// a line with a label and a value of its own under it starts the next one
+// (two indicators in one drawn cell, its rule left out), however few lines
+// the cell holds. In a ruled row that holds rows of a table, a line of text
+// in the label column alone (a section heading) is a row of its own, and
+// so is the line after it, unless the text above goes on in it (set at the
+// lines' pitch, not standing out before it, and its first word would not
+// have fitted after the text above in its cell): a label's wrapped lines
+// stay one cell. The label opens a line in reading order: at the right of
+// a table of right-to-left labels. Lines outside the label column
+// (a wrapped description beside an item's number) are left as they are.
+std::set<int> EntryStartsOfRuledRow(const std::vector<TokenInCell>& tokens, bool tableRows, bool europNumbers)
+{
+    std::map<int, RuledLine> lines;
+    std::map<const Token*, std::pair<float, float>> cellOf;
+    std::size_t rightToLeft = 0, leftToRight = 0;
+    for (const auto& [t, left, right] : tokens) {
+        cellOf[t] = {left, right};
+        RuledLine& line = lines[t->iRow];
+        line.tokens.push_back(t);
+        line.bottom = std::max(line.bottom, t->fYBottom);
+        if (!IsFigureCell(t, europNumbers))
+            ++(StartsRightToLeft(t->sText) ? rightToLeft : leftToRight);
+    }
+    if (lines.size() < 2)
+        return {};
+    const bool rtl = rightToLeft > leftToRight;
+    // The label column: the extent of the labels of lines with figures,
+    // and the room of the cells that hold them.
+    float columnLeft = 0.0f, columnRight = 0.0f, roomLeft = 0.0f, roomRight = 0.0f;
+    bool column = false;
+    for (auto& [row, line] : lines) {
+        std::stable_sort(line.tokens.begin(), line.tokens.end(),
+                         [](const Token* a, const Token* b) { return a->fXMin < b->fXMin; });
+        // The label opens the line in reading order: a line that opens
+        // with a figure (an item's number before its description) has none.
+        line.label = rtl ? line.tokens.back() : line.tokens.front();
+        if (IsFigureCell(line.label, europNumbers))
+            line.label = nullptr;
+        for (const Token* t : line.tokens)
+            line.figures = line.figures || (line.label && t != line.label && IsFigureCell(t, europNumbers));
+        const Token* label = line.label;
+        if (!label || !line.figures)
+            continue;
+        for (const Token* t : line.tokens)
+            line.leader = line.leader || (label->fDotsEndX > label->fXMax && t->fXMin > label->fXMaxRaw &&
+                                          t->fXMin >= label->fDotsEndX - static_cast<float>(label->dFontSize));
+        const auto [left, right] = cellOf[label];
+        columnLeft = column ? std::min(columnLeft, label->fXMin) : label->fXMin;
+        columnRight = column ? std::max(columnRight, label->fXMaxRaw) : label->fXMaxRaw;
+        roomLeft = column ? std::min(roomLeft, left) : left;
+        roomRight = column ? std::max(roomRight, right) : right;
+        column = true;
+    }
+    const auto headingLike = [&](const RuledLine& line) {
+        if (!column || line.figures || !line.label)
+            return false;
+        for (const Token* t : line.tokens)
+            if (t->fXMin >= columnRight || t->fXMaxRaw <= columnLeft)
+                return false;
+        return true;
+    };
+    // The pitch of the lines: the median distance of two baselines.
+    std::vector<float> pitches;
+    for (auto at = lines.begin(); std::next(at) != lines.end(); ++at)
+        pitches.push_back(std::next(at)->second.bottom - at->second.bottom);
+    std::nth_element(pitches.begin(), pitches.begin() + pitches.size() / 2, pitches.end());
+    const float pitch = pitches[pitches.size() / 2];
+    // Whether `line` goes on with the text of `above`: set at the lines'
+    // pitch, not standing out before it (a heading set further out than
+    // the labels under it), and the label above wraps into it within its
+    // cell.
+    const auto goesOn = [&](const RuledLine& above, const RuledLine& line) {
+        const Token* a = above.label;
+        const Token* b = line.label;
+        const float out = rtl ? b->fXMaxRaw - a->fXMaxRaw : a->fXMin - b->fXMin;
+        return line.bottom - above.bottom <= 1.3f * pitch && out <= 0.5f * static_cast<float>(b->dFontSize) &&
+               (rtl ? WrapsBeforeRightToLeft(a, b, std::min(columnLeft, roomLeft + 1.0f))
+                    : WrapsBefore(a, b, std::max(columnRight, roomRight - 1.0f)));
+    };
+    std::set<int> starts;
+    for (auto at = lines.begin(); std::next(at) != lines.end(); ++at) {
+        const RuledLine& above = at->second;
+        const RuledLine& line = std::next(at)->second;
+        if (!above.label || !line.label || !Overlap(above.label, line.label))
+            continue;
+        if ((above.leader && line.figures) ||
+            (tableRows && (headingLike(above) || headingLike(line)) && !goesOn(above, line)))
+            starts.insert(std::next(at)->first);
+    }
+    return starts;
+}
+
 // Spreadsheet programs set a cell's text at the foot of its row (the
 // default of Calc and Excel): the lines of a wrapped cell stand above the
 // line the row's other cells stand on, rows of one piece each between two
@@ -1259,6 +1400,51 @@ double RowPitch(const std::vector<ChainRow>& rows)
     return pitches[pitches.size() / 2];
 }
 
+// Whether every token of `row` is text (no number) under one cell of
+// `above` and within that cell's room: the next line of the cells above.
+bool TextUnderCellsAbove(const ChainRow& above, const ChainRow& row, bool europNumbers)
+{
+    for (const Token* b : row.tokens) {
+        if (IsAnyKindOfNumber(b->sText, false, 0, europNumbers))
+            return false;
+        std::size_t hits = 0;
+        for (std::size_t k = 0; k < above.tokens.size(); ++k) {
+            const Token* a = above.tokens[k];
+            if (!Overlap(a, b))
+                continue;
+            ++hits;
+            if ((k > 0 && b->fXMin < above.tokens[k - 1]->fXMaxRaw) ||
+                (k + 1 < above.tokens.size() && b->fXMaxRaw > above.tokens[k + 1]->fXMin))
+                hits += 2;
+        }
+        if (hits != 1)
+            return false;
+    }
+    return true;
+}
+
+// The rows below the rows absorbed into the row above them move up.
+void CloseUpAbsorbedRows(const std::vector<ChainRow>& rows, Token* chain)
+{
+    int gone = 0;
+    std::vector<std::pair<int, int>> shift; // from row number on, the rows gone
+    for (const ChainRow& row : rows) {
+        if (row.absorbed)
+            ++gone;
+        else
+            shift.emplace_back(row.number, gone);
+    }
+    for (Token* t = chain; t; t = t->pNext) {
+        if (!IsText(t) || t->iRow < 1)
+            continue;
+        int by = 0;
+        for (const auto& s : shift)
+            if (s.first <= t->iRow)
+                by = s.second;
+        t->iRow -= by;
+    }
+}
+
 } // namespace
 
 bool PDF2Spreadsheet::JoinWrappedCellLines(Token*& chain)
@@ -1439,27 +1625,7 @@ bool PDF2Spreadsheet::JoinWrappedCellLines(Token*& chain)
                        !(rowPitch > 0.0 && std::fabs(pitch - rowPitch) <= 0.04 * rowPitch)) {
                 // Without rules: only text, each piece under one cell of
                 // the row above and within that cell's room.
-                join = true;
-                for (const Token* b : row.tokens) {
-                    if (IsAnyKindOfNumber(b->sText, false, 0, m_europNumbers)) {
-                        join = false;
-                        break;
-                    }
-                    std::size_t hits = 0;
-                    for (std::size_t k = 0; k < above.tokens.size(); ++k) {
-                        const Token* a = above.tokens[k];
-                        if (!Overlap(a, b))
-                            continue;
-                        ++hits;
-                        if ((k > 0 && b->fXMin < above.tokens[k - 1]->fXMaxRaw) ||
-                            (k + 1 < above.tokens.size() && b->fXMaxRaw > above.tokens[k + 1]->fXMin))
-                            hits += 2;
-                    }
-                    if (hits != 1) {
-                        join = false;
-                        break;
-                    }
-                }
+                join = TextUnderCellsAbove(above, row, m_europNumbers);
             }
         }
         // An Excel 2.1 cell holds 255 characters: a line that would take
@@ -1508,24 +1674,7 @@ bool PDF2Spreadsheet::JoinWrappedCellLines(Token*& chain)
     }
     if (!joined && std::none_of(rows.begin(), rows.end(), [](const ChainRow& r) { return r.absorbed; }))
         return false;
-    // The rows below a joined one move up.
-    int gone = 0;
-    std::vector<std::pair<int, int>> shift; // from row number on, the rows gone
-    for (const ChainRow& row : rows) {
-        if (row.absorbed)
-            ++gone;
-        else
-            shift.emplace_back(row.number, gone);
-    }
-    for (Token* t = chain; t; t = t->pNext) {
-        if (!IsText(t) || t->iRow < 1)
-            continue;
-        int by = 0;
-        for (const auto& s : shift)
-            if (s.first <= t->iRow)
-                by = s.second;
-        t->iRow -= by;
-    }
+    CloseUpAbsorbedRows(rows, chain);
     return joined;
 }
 
@@ -1536,6 +1685,7 @@ struct RuledCell {
     std::size_t table = 0;
     int rowLine = 0;    // the cell's top line
     int gridColumn = 0; // the grid column it starts in
+    double left = 0.0;
     double right = 0.0;
     bool oneColumn = true;
     // Text set in columns inside the cell: a line of the cell whose tokens
@@ -1587,6 +1737,7 @@ std::vector<RuledCell> RuledCellsOf(const Page& page, const std::vector<Token*>&
             RuledCell ruled;
             ruled.table = u;
             ruled.rowLine = cell.row;
+            ruled.left = cell.left;
             ruled.right = cell.right;
             for (std::size_t b = 0; b < table.ColumnBounds.size(); ++b) {
                 const double x = table.ColumnBounds[b];
@@ -1758,6 +1909,14 @@ bool PDF2Spreadsheet::JoinRuledCellLines(Token*& chain)
                 if (line->second)
                     starts.insert(line->first);
         }
+        std::vector<TokenInCell> all;
+        for (const auto& piece : pieces) {
+            const RuledCell& cell = ruledCells[piece.first.first];
+            for (const Token* t : piece.second.lines)
+                all.push_back({t, static_cast<float>(cell.left), static_cast<float>(cell.right)});
+        }
+        const std::set<int> entries = EntryStartsOfRuledRow(all, !starts.empty(), m_europNumbers);
+        starts.insert(entries.begin(), entries.end());
         return starts;
     };
     Tokenizer* const owner = m_page->PageTokenizer.get();
@@ -1779,6 +1938,15 @@ bool PDF2Spreadsheet::JoinRuledCellLines(Token*& chain)
         return false;
     };
     bool joined = false;
+    // The rows of a table start where any of its ruled rows starts one: in
+    // a grid whose rules run across part of the table only, the lines of a
+    // cell beside the cells that part a row part there too.
+    std::map<RowKey, std::set<int>> startsOf;
+    std::map<std::size_t, std::set<int>> tableStarts;
+    for (const auto& ruledRow : ruledRows) {
+        const std::set<int>& starts = startsOf[ruledRow.first] = rowsInRuledRow(ruledRow.second);
+        tableStarts[ruledRow.first.first].insert(starts.begin(), starts.end());
+    }
     for (auto& ruledRow : ruledRows) {
         int top = -1, bottom = -1;
         bool setApart = false;
@@ -1791,7 +1959,9 @@ bool PDF2Spreadsheet::JoinRuledCellLines(Token*& chain)
         }
         if (top == bottom && !setApart)
             continue;
-        const std::set<int> rowStarts = rowsInRuledRow(ruledRow.second);
+        std::set<int> rowStarts = startsOf[ruledRow.first];
+        const std::set<int>& shared = tableStarts[ruledRow.first.first];
+        rowStarts.insert(shared.upper_bound(top), shared.upper_bound(bottom));
         // A piece's lines in sheet order, cut where a drawn rule crosses
         // them (a rule that the table's grid left out, as it leaves out a
         // rule running beyond the table's frame). An Excel 2.1 cell holds
@@ -1857,8 +2027,10 @@ bool PDF2Spreadsheet::JoinRuledCellLines(Token*& chain)
                     --rowTokens[lines[k]->iRow];
                     runEnd = std::max(runEnd, lines[k]->iRowY);
                 }
-                m_joinedRowEnds[cell] = r == 0 ? end : runEnd;
-                if (r > 0 || cell->iRow == top)
+                // A run that starts a row of the ruled row stays there.
+                const bool first = r == 0 && !rowStarts.count(cell->iRow);
+                m_joinedRowEnds[cell] = first ? end : runEnd;
+                if (!first || cell->iRow == top)
                     continue;
                 // Into the first sheet row, in column order.
                 --rowTokens[cell->iRow];

@@ -5,6 +5,8 @@ are known, and the check of a conversion's CSV or XLSX against them.
 Usage: TableRowsFixtures.py make KIND OUT.pdf
        TableRowsFixtures.py check KIND FILE.csv|.xlsx|.xls|.ods|.xml (XML
        Spreadsheet 2003)
+       TableRowsFixtures.py check-expected EXPECTED.csv FILE (as above):
+       each row of the expected table is one row of FILE
 
 Kinds (Helvetica 9 pt, rows 12 pt apart, numbers right-aligned):
   numbers          30 rows of a label and five figures, no rules;
@@ -40,6 +42,17 @@ Kinds (Helvetica 9 pt, rows 12 pt apart, numbers right-aligned):
                    each section: a section's heading and indicators
                    between two rules (no column rules: a grid of drawn
                    cells keeps each cell's lines together).
+  indicators-leaders  a statistical table drawn as a grid, each label led
+                   by dots to its four figures: under each section's
+                   heading, two or four indicators share one drawn cell
+                   (its rules left out); beside the four, the right columns
+                   are ruled line by line but for the last two lines ("NA"
+                   marks only in one of them).
+  indicators-rtl   a right-to-left table framed with column rules, its
+                   body one drawn cell: Hebrew labels at the right (Liberation
+                   Sans), their figures to the left, headings standing out
+                   to the right of the labels under them, one after figures
+                   a little further off, a sub-heading set as the labels.
 
 `check` prints each row that differs and exits 1 when one does: every
 table row must be one sheet row, a wrapped cell's lines one cell (its lines
@@ -52,7 +65,7 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from TextLayerFixtures import HELVETICA, write  # noqa: E402
+from TextLayerFixtures import HELVETICA, SANS, CidFont, hex_of, write  # noqa: E402
 
 LEFT = 72
 # Helvetica widths (per 1000 em) of the characters the tables use.
@@ -258,9 +271,117 @@ def indicators(kind):
     return content, rows
 
 
+# Groups of indicators that share one drawn row of the grid (the rule
+# between them left out), each label led by dots to its figures, under
+# section headings in rows of their own.
+LEADER_GROUPS = [("Birth weight (%)", [["Children weighed at birth", "38.8", "41.0", "NA", "NA"],
+                                       ["Children with low birth weight", "12.8", "14.6", "NA", "NA"]]),
+                 ("Treatment (%)", [["Antenatal care", "69.7", "66.7", "79.0", "81.0"],
+                                    ["Treatment for complications", "57.1", "59.3", "88.0", "87.8"],
+                                    ["Treatment for children with diarrhoea", "50.0", "100.0", "NA", "NA"],
+                                    ["Treatment for children with fever", "NA", "NA", "NA", "NA"]]),
+                 ("Registration (%)", [["Births registered", "40.6", "44.3", "NA", "NA"],
+                                       ["Certificates received", "65.9", "63.6", "NA", "NA"]])]
+
+
+def indicators_leaders():
+    xs = [66, 310, 350, 400, 460, 516]
+    rights = [None, 345, 395, 455, 511]
+    y = 720
+    head = ["Indicators", "2019", "2020", "2021", "2022"]
+    content = show(LEFT, y, head[0]) + "".join(show(rights[k], y, head[k], True) for k in range(1, 5))
+    rows = [head]
+    top = y + 10
+    across = [(xs[0], xs[-1], y - 4)]
+    for heading, entries in LEADER_GROUPS:
+        y -= 12
+        content += show(LEFT, y, heading)
+        rows.append([heading])
+        across.append((xs[0], xs[-1], y - 4))
+        for k, entry in enumerate(entries):
+            y -= 12
+            label = entry[0]
+            # Dots from the label to the first column of figures.
+            x = LEFT + 6 + width(label) + 2
+            dots = int((xs[1] - 4 - x) / width("."))
+            content += show(LEFT + 6, y, label + " " + "." * dots)
+            content += "".join(show(rights[c], y, entry[c], True) for c in range(1, 5))
+            rows.append(entry)
+            # The columns on the right ruled line by line, but for the last
+            # two lines of a group of four: a cell of two lines beside the
+            # cell that holds all four.
+            if len(entries) == 4 and k < 2:
+                across.append((xs[3], xs[-1], y - 4))
+        across.append((xs[0], xs[-1], y - 4))
+    content += "0.5 w\n" + rule(xs[0], top, xs[-1], top)
+    content += "".join(rule(a, yy, b, yy) for a, b, yy in across)
+    content += "".join(rule(x, top, x, y - 4) for x in xs)
+    return content, rows
+
+
+# A right-to-left statistical table: labels in Hebrew at the right, their
+# figures to the left; a heading (None for its figures) stands out to the
+# right of the labels under it, a sub-heading is set as they are.
+RTL_LINES = [("\u05ea\u05d5\u05e6\u05e8 \u05de\u05e7\u05d5\u05de\u05d9 \u05d2\u05d5\u05dc\u05de\u05d9", None, 0),
+             ("\u05e1\u05da \u05d4\u05db\u05dc", ["2.6", "3.2", "3.0", "4.2"], 10),
+             ("\u05d4\u05e1\u05e7\u05d8\u05d5\u05e8 \u05d4\u05e2\u05e1\u05e7\u05d9", ["2.5", "3.4", "2.9", "4.5"], 10),
+             ("\u05d1\u05d9\u05e0\u05d5\u05d9", ["-1.7", "1.3", "6.8", "11.6"], 10),
+             ("\u05e9\u05d9\u05de\u05d5\u05e9\u05d9\u05dd \u05d1\u05de\u05e7\u05d5\u05e8\u05d5\u05ea",
+              ["2.2", "2.4", "2.9", "5.8"], 0),
+             ("\u05e6\u05e8\u05d9\u05db\u05d4", None, 0),
+             ("\u05d4\u05d4\u05d5\u05e6\u05d0\u05d4 \u05dc\u05e6\u05e8\u05d9\u05db\u05d4 "
+              "\u05e6\u05d9\u05d1\u05d5\u05e8\u05d9\u05ea", None, 10),
+             ("\u05e1\u05da \u05d4\u05db\u05dc", ["3.8", "3.5", "3.6", "2.7"], 10),
+             ("\u05d0\u05d6\u05e8\u05d7\u05d9\u05ea", ["2.5", "3.1", "3.8", "3.6"], 20),
+             ("\u05d4\u05d4\u05e9\u05e7\u05e2\u05d4 \u05d1\u05e0\u05db\u05e1\u05d9\u05dd", None, 0),
+             ("\u05e1\u05da \u05d4\u05db\u05dc", ["-2.7", "1.1", "3.2", "14.5"], 10)]
+RTL_FONT = None
+
+
+def rtl_font():
+    global RTL_FONT
+    if RTL_FONT is None:
+        RTL_FONT = CidFont(SANS)
+    return RTL_FONT
+
+
+def indicators_rtl():
+    font = rtl_font()
+    rights = [150, 190, 230, 270]
+    y = 720
+    head = ["2014", "2013", "2012", "2011"]
+    content = "".join(show(rights[k], y, head[k], True) for k in range(4))
+    rows = [head]
+    top, heading = y + 10, y - 4
+    y -= 6
+    for label, figures, indent in RTL_LINES:
+        # A heading after figures stands a little further off.
+        y -= 14 if figures is None and rows[-1][0] else 10
+        x = 455 - indent
+        for word in label.split():
+            # Each word's glyphs from left to right, as a page draws them.
+            glyphs = font.glyphs(word)
+            x -= font.width(glyphs, 9)
+            content += "BT /F2 9 Tf %.2f %.2f Td %s Tj ET\n" % (x, y, hex_of(list(reversed(glyphs))))
+            x -= 0.278 * 9
+        if figures:
+            content += "".join(show(rights[k], y, figures[k], True) for k in range(4))
+        rows.append((figures or ["", "", "", ""]) + [label])
+    bottom = y - 5
+    content += "0.5 w\n" + "".join(rule(120, v, 460, v) for v in (top, heading, bottom))
+    content += "".join(rule(x, top, x, bottom) for x in (120, 290, 460))
+    # The heading's years parted by rules of their own.
+    content += "".join(rule(x, top, x, heading) for x in (160, 200, 240))
+    return content, rows
+
+
 def table(kind):
+    if kind == "indicators-rtl":
+        return indicators_rtl()
     if kind == "sparse":
         return sparse()
+    if kind == "indicators-leaders":
+        return indicators_leaders()
     if kind.startswith("indicators"):
         return indicators(kind)
     if kind.startswith("numbers"):
@@ -349,8 +470,45 @@ def check(kind, path):
     return 1 if bad else 0
 
 
+def row_words(cells_of_row):
+    """The words of a row, without the dots that lead a label to its value
+    and the punctuation a right-to-left text may set on either side, in
+    sorted order: the same for every order a reader gives the cells."""
+    import re
+    import unicodedata
+    text = unicodedata.normalize("NFKC", " ".join(cells_of_row))
+    text = re.sub(r"\.{3,}", " ", text)
+    # A reader may give a whole number as a real one ("2014.0").
+    text = " ".join(re.sub(r"^(-?\d+)\.0$", r"\1", w) for w in text.split())
+    return sorted("".join(c if c.isalnum() else " " for c in text).split())
+
+
+def check_expected(expected, path):
+    """Every row of the expected CSV's table (from its first row with a
+    figure to its last), an indicator or a heading, is one sheet row."""
+    import re
+    with open(expected, encoding="utf-8-sig", newline="") as f:
+        want = [[c for c in row if c.strip()] for row in csv.reader(f)]
+    figure = re.compile(r"-?\d+(\.\d+)?|NA")
+    figured = [i for i, row in enumerate(want) if any(figure.fullmatch(c.strip()) for c in row)]
+    got = [row_words(row) for row in cells(path)]
+    bad = 0
+    for row in want[figured[0]:figured[-1] + 1]:
+        if row and row_words(row) not in got:
+            print("not a row of its own: %s" % " | ".join(row))
+            bad += 1
+    print("%d of %d rows differ" % (bad, figured[-1] + 1 - figured[0]))
+    return 1 if bad else 0
+
+
 if __name__ == "__main__":
+    if sys.argv[1] == "check-expected":
+        sys.exit(check_expected(sys.argv[2], sys.argv[3]))
     if sys.argv[1] == "make":
-        write(sys.argv[3], table(sys.argv[2])[0], {"F1": HELVETICA})
+        content = table(sys.argv[2])[0]
+        fonts = {"F1": HELVETICA}
+        if RTL_FONT is not None:
+            fonts["F2"] = RTL_FONT
+        write(sys.argv[3], content, fonts)
     else:
         sys.exit(check(sys.argv[2], sys.argv[3]))
