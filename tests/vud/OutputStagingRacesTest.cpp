@@ -261,12 +261,14 @@ public:
         }
         if (m_pid <= 0)
             return -1;
+        // At the output's end the program is ending; after a hang it is
+        // killed.
         int status = 0;
-        if (::waitpid(m_pid, &status, WNOHANG) == 0) {
+        if (m_hung)
             ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, &status, 0);
+        ::waitpid(m_pid, &status, 0);
+        if (m_hung)
             status = -1;
-        }
         m_pid = -1;
         ::close(m_out);
         m_out = -1;
@@ -288,8 +290,12 @@ private:
     bool ReadMore()
     {
         struct pollfd fd = {m_out, POLLIN, 0};
-        if (m_out < 0 || ::poll(&fd, 1, kHangSeconds * 1000) <= 0)
+        if (m_out < 0)
             return false;
+        if (::poll(&fd, 1, kHangSeconds * 1000) <= 0) {
+            m_hung = true;
+            return false;
+        }
         char buffer[4096];
         const ssize_t n = ::read(m_out, buffer, sizeof buffer);
         if (n <= 0)
@@ -300,6 +306,7 @@ private:
 
     pid_t m_pid = -1;
     int m_out = -1;
+    bool m_hung = false;
     std::string m_output;
 };
 
