@@ -4,6 +4,7 @@
 #include "converter/Error.h"
 #include "converter/Layout/OCR.h"
 #include "converter/OutputStaging.h"
+#include "converter/Util/Archive.h"
 #include "converter/Util/Path.h"
 #include "converter/input/PDF/Document.h"
 #include "converter/output/PDF2Document.h"
@@ -64,9 +65,11 @@ private:
 
 // Runs `write` with the staged path of `path` and puts what it wrote in
 // place when it succeeded; any failure removes all of it.
+// A cancel reaches the writing of a package too (ArchiveInterruptionScope).
 template <typename Write>
 void Staged(Document& doc, OutputFormat format, const std::wstring& path, ProgressMonitor* monitor, Write&& write)
 {
+    const ArchiveInterruptionScope interruption(monitor);
     OutputStaging staging(doc, GetOutputNames(doc, format, path));
     write(staging.Staged(path));
     staging.Commit(monitor);
@@ -237,6 +240,7 @@ void Document::ConvertToImages(const std::wstring& folder, const std::wstring& b
         return;
     }
     const std::wstring chosen = AppendTrailingDelimIfMissing(folder) + baseName + L"." + GetOutputExtension(names);
+    const ArchiveInterruptionScope interruption(monitor);
     OutputStaging staging(*this, GetOutputNames(*this, names, chosen, htmlIndex));
     RunWriter<PDF2Image>(this, staging.GetFolder(), baseName, format, grayscale, htmlIndex, dpi, height, width, quality,
                          frameDelay, monitor);

@@ -622,8 +622,19 @@ void ExecuteGS(const Options& options, const std::wstring& input, const std::wst
 
     if (WIFSIGNALED(status))
         throw Error(ERR_PROC_GET_EXIT_CODE, CORVANTA_HERE, WTERMSIG(status), OutputTail(log.Get()));
+    // A failed write of Ghostscript's output (a full disk, a file size
+    // limit: "ERROR: ioerror (-12) on closing pdfwrite device") leaves a
+    // cut-off file, often with status 0: a failure to write, not one of the
+    // job's content.
+    const std::string tail = OutputTail(log.Get());
+    if (tail.find("ERROR: ioerror") != std::string::npos && tail.find("pdfwrite device") != std::string::npos) {
+        Error written(ERR_FILE_IO, CORVANTA_HERE, EIO, ToU8(output));
+        if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+            written.Push(Error(ERR_PROC_FAILED, CORVANTA_HERE, WEXITSTATUS(status), tail));
+        throw written;
+    }
     if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
-        throw Error(ERR_PROC_FAILED, CORVANTA_HERE, WEXITSTATUS(status), OutputTail(log.Get()));
+        throw Error(ERR_PROC_FAILED, CORVANTA_HERE, WEXITSTATUS(status), tail);
 }
 
 bool WaitChildProcess(pid_t child, bool wait, int& status)

@@ -29,8 +29,8 @@ void PlaceNewFile(int sourceFd, const std::wstring& path)
     if (err == 0)
         return;
     if (failed == Platform::NewFileStep::Exists)
-        throw Error(ERR_FILE_CREATE, CORVANTA_HERE, err);
-    throw Error(ERR_FILE_IO, CORVANTA_HERE, err);
+        throw Error(ERR_FILE_CREATE, CORVANTA_HERE, err, ToU8(path));
+    throw Error(ERR_FILE_IO, CORVANTA_HERE, err, ToU8(path));
 }
 
 void PS2PDF(const Options& options, const std::wstring& input, const std::wstring& output,
@@ -49,7 +49,7 @@ void PS2PDFInternal(const Options& options, const std::wstring& input, const std
     if (output.empty())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     if (FileDirExists(output))
-        throw Error(ERR_FILE_CREATE, CORVANTA_HERE);
+        throw Error(ERR_FILE_CREATE, CORVANTA_HERE, EEXIST, ToU8(output));
     if (!requiredPath.empty() && !FileDirExists(requiredPath))
         throw Error(ERR_FILE_OPEN, CORVANTA_HERE);
     // Nothing is written before Ghostscript is known to be there.

@@ -4,6 +4,7 @@
 #include "DOD/ADP/Memory/Swapable.h"
 #include "DOD/ADP/ObjectsListedWhenMet.h"
 #include "DOD/ADP/Runtime.h"
+#include "DOD/COS/DocumentFilters.h"
 #include "DOD/COS/Filter/Filter.h"
 #include "DOD/COS/Filter/FilterParams.h"
 #include "DOD/COS/Object.h"
@@ -358,10 +359,65 @@ bool OnlyFilter(const COS::Object& stream, const COS::IndirectObjectSource& obje
     return true;
 }
 
+// A chain of general-purpose filters that ends in DCTDecode ([/FlateDecode
+// /DCTDecode], as some scanners store their pages): the parameters of the
+// DCTDecode stage in `parms`, and `leading` and `leadingParms` set to the
+// filters before it and their parameters (null when none has any); false
+// for any other chain, and for parameters the decoder would refuse.
+bool ChainEndingInDCT(const COS::Object& stream, const COS::IndirectObjectSource& objects, COS::ConstObjectPtr& parms,
+                      COS::ObjectPtr& leading, COS::ObjectPtr& leadingParms)
+{
+    const COS::Filter::DocPtr doc(&objects);
+    const COS::ConstObjectPtr filter = COS::Filter::Resolve(stream.dictionary.Get("Filter"), doc);
+    if (!filter || filter->type != COS::OBJ_ARRAY || filter->array.Size() < 2)
+        return false;
+    const std::size_t n = filter->array.Size();
+    leading = std::make_shared<COS::Object>();
+    leading->MakeArray();
+    for (std::size_t i = 0; i < n; ++i) {
+        const COS::ConstObjectPtr name = COS::Filter::Resolve(filter->array.items[i], doc);
+        if (!name || name->type != COS::OBJ_NAME)
+            return false;
+        if (i + 1 == n) {
+            if (name->value != COS::CS_NAME_DCT)
+                return false;
+            break;
+        }
+        const COS::DocumentFilters::Kind kind = COS::DocumentFilters::FromName(name->value, false);
+        if (kind != COS::DocumentFilters::Kind::Flate && kind != COS::DocumentFilters::Kind::LZW &&
+            kind != COS::DocumentFilters::Kind::ASCIIHex && kind != COS::DocumentFilters::Kind::ASCII85 &&
+            kind != COS::DocumentFilters::Kind::RunLength)
+            return false;
+        leading->array.items.push_back(std::make_shared<COS::Object>(*name));
+    }
+    COS::ConstObjectPtr p = stream.dictionary.Get("DecodeParms");
+    if (!p)
+        p = stream.dictionary.Get("DecodeParams");
+    p = COS::Filter::Resolve(p, doc);
+    parms = nullptr;
+    leadingParms = nullptr;
+    if (!p || p->type == COS::OBJ_NULL || (p->type == COS::OBJ_ARRAY && p->array.Empty()))
+        return true;
+    if (p->type != COS::OBJ_ARRAY || p->array.Size() != n)
+        return false;
+    const COS::ConstObjectPtr last = COS::Filter::Resolve(p->array.items[n - 1], doc);
+    if (last && last->type != COS::OBJ_DICTIONARY && last->type != COS::OBJ_NULL)
+        return false;
+    parms = last && last->type == COS::OBJ_DICTIONARY ? last : nullptr;
+    leadingParms = std::make_shared<COS::Object>();
+    leadingParms->MakeArray();
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        leadingParms->array.items.push_back(p->array.items[i]);
+    return true;
+}
+
 } // namespace
 
-COS::ObjectPtr Document::LoadReducedJPEG(COS::ObjectNumber objNum, COS::GenerationNumber genNum,
-                                         const std::function<unsigned(const COS::Object&, std::int64_t, std::int64_t)>& choose) const
+// Also a JPEG under general-purpose filters before DCTDecode: those are
+// undone first, as a whole decode undoes them.
+COS::ObjectPtr
+Document::LoadReducedJPEG(COS::ObjectNumber objNum, COS::GenerationNumber genNum,
+                          const std::function<unsigned(const COS::Object&, std::int64_t, std::int64_t)>& choose) const
 {
     auto entry = FindEntry(objNum, genNum);
     if (entry != m_cache.end() && (!entry->GetRef() || entry->GetRef()->modified))
@@ -371,12 +427,27 @@ COS::ObjectPtr Document::LoadReducedJPEG(COS::ObjectNumber objNum, COS::Generati
     const COS::ObjectPtr object = m_cosDoc->ReadIndirectObject(objNum, genNum);
     const EngineObjects objects(*m_cosDoc);
     COS::ConstObjectPtr parms;
-    if (object->type != COS::OBJ_STREAM || !OnlyFilter(*object, objects, COS::CS_NAME_DCT, parms))
+    COS::ObjectPtr leading, leadingParms;
+    if (object->type != COS::OBJ_STREAM)
+        return nullptr;
+    const bool alone = OnlyFilter(*object, objects, COS::CS_NAME_DCT, parms);
+    if (!alone && !ChainEndingInDCT(*object, objects, parms, leading, leadingParms))
         return nullptr;
     const COS::Filter::ImageKeys keys = COS::Filter::GetImageKeys(*object, COS::Filter::DocPtr(&objects));
     const unsigned r = choose(*object, keys.width, keys.height);
     if (r != 2 && r != 4 && r != 8)
         return nullptr;
+    if (!alone) {
+        // The filters before DCTDecode undone as the file engine undoes
+        // them, which leaves the JPEG data.
+        object->dictionary.Erase("DecodeParams");
+        object->dictionary.Set("Filter", leading);
+        if (leadingParms)
+            object->dictionary.Set("DecodeParms", leadingParms);
+        else
+            object->dictionary.Erase("DecodeParms");
+        m_cosDoc->DecodeIndirectObject(*object);
+    }
     COS::Filter::DCTDecode(object->value, *object, parms, &objects, r);
     for (const char* key : {"Filter", "DecodeParms", "DecodeParams", "Length", "DL"})
         object->dictionary.Erase(key);

@@ -5,8 +5,11 @@
 // so a reader that walks a long document page by page would keep the typed
 // page and resource dictionaries of every page it has passed. Such a reader
 // tells the document when it is done with a page's object: that object goes,
-// and so does every object that only it held. Every reference stays valid:
-// the next access reads the object from the file again.
+// and so does every object that nothing but it and the others going hold
+// (its resources and fonts, its annotations with their actions and popups;
+// two that hold each other, a markup and its popup, go together). Other
+// pages are never let go with it. Every reference stays valid: the next
+// access reads the object from the file again.
 //
 // Only what reading it again gives back unchanged goes: an object that is
 // changed (new, or changed since the last save), pinned (AutoLockPtr) or
@@ -27,15 +30,18 @@ namespace DOD {
 namespace ADP {
 
 // Lets go of the loaded object of the indirect `reference` when it may go
-// (see above; other references to it may exist: they read it again), then
-// of each object it held that may go and that nothing but the document's
-// cache holds any more, and so on. The number of objects let go (0: nothing
-// changed, as for an empty, direct or unloaded reference). Never throws:
-// lack of memory stops it where it is, with what went gone cleanly.
+// (see above; other references to it may exist: they read it again), and
+// with it of every object it leads to that may go and that nothing but the
+// document's cache and the objects going hold. The number of objects let
+// go (0: nothing changed, as for an empty, direct or unloaded reference).
+// Never throws: lack of memory lets nothing go.
 std::size_t ReleaseUnchanged(const Memory::SwapablePtrBase& reference);
 
 // The typed objects of the document's cache that are loaded now.
 std::size_t CountLoaded(const Document& document);
+// Those of them that are annotations: annotation dictionaries of any
+// subtype and form fields (widgets among them).
+std::size_t CountLoadedAnnotations(const Document& document);
 
 } // namespace ADP
 } // namespace DOD

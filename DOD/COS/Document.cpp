@@ -124,8 +124,11 @@ Document::Document(IO::Stream::Ptr stream_, bool strict_, SecurityHandler::Ptr h
     : strict(strict_), stream(std::move(stream_)), options(options_), securityHandler(std::move(handler)),
       maxUndoSteps(maxUndoSteps_)
 {
-    if (!stream || stream->GetLength() == 0)
+    if (!stream)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    // An empty file holds no PDF: damage of the file, not a wrong call.
+    if (stream->GetLength() == 0)
+        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
     DocumentIDGuard id(documentId);
     Guarded([this] { Open(); });
     id.Keep();

@@ -152,36 +152,6 @@ void CheckBox::BuildLooks(Std::String& checked, Std::String& unchecked) const
     BuildContents(checked, unchecked, resources);
 }
 
-namespace {
-
-// Whether a stored look writes its mark in a font that its resources do not
-// give as one that can draw (missing, unreadable, or without /BaseFont):
-// such a look shows no mark.
-bool MarkFontMissing(const ADP::Stream_XObject_FormPtr& stream, const ADP::Dictionary_ResourcePtr& resources)
-{
-    ADP::Memory::AutoLockPtr pin(stream);
-    const std::vector<Std::String> words = ContentWords(stream->Data);
-    for (std::size_t i = 2; i < words.size(); ++i) {
-        if (words[i] != "Tf" || words[i - 2].size() < 2 || words[i - 2][0] != '/')
-            continue;
-        if (resources.IsEmpty())
-            return true;
-        const auto found = resources->m_Font.Entries.find(words[i - 2].substr(1));
-        if (found == resources->m_Font.Entries.end() || found->second.IsEmpty())
-            return true;
-        try {
-            ADP::Memory::AutoLockPtr fontPin(found->second);
-            if (found->second->subtype != ADP::Dictionary_Font::Type3 && found->second->baseFont.empty())
-                return true;
-        } catch (const Error&) {
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 void CheckBox::Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,
                       std::int32_t rotation, Rendering::RenderingOptions options) const
 {

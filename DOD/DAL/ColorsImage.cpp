@@ -13,9 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 namespace Corvanta {
@@ -100,54 +100,104 @@ public:
     // not kept yet.
     template <class Evaluate> void Run(const double* tints, std::size_t count, T* outputs, const Evaluate& evaluate)
     {
-        m_pending.clear();
-        m_pendingInputs.clear();
+        // A batch adds at most `count` colours: past the bound the cache
+        // starts again before it.
+        if (m_count + count > kMaxKept)
+            Clear();
+        const std::size_t kept = m_count;
         m_waiting.clear();
         for (std::size_t i = 0; i < count; ++i) {
             const double* tint = tints + i * m_inputs;
-            m_key.assign(reinterpret_cast<const char*>(tint), m_inputs * sizeof(double));
-            const auto kept = m_index.find(m_key);
-            if (kept != m_index.end()) {
-                std::copy_n(m_values.begin() + std::ptrdiff_t(kept->second * m_outputs), m_outputs,
-                            outputs + i * m_outputs);
-                continue;
-            }
-            const auto pending = m_pending.emplace(m_key, m_pending.size());
-            if (pending.second)
-                m_pendingInputs.insert(m_pendingInputs.end(), tint, tint + m_inputs);
-            m_waiting.emplace_back(i, pending.first->second);
+            const std::size_t entry = FindOrAdd(tint);
+            if (entry < kept)
+                std::copy_n(m_values.begin() + std::ptrdiff_t(entry * m_outputs), m_outputs, outputs + i * m_outputs);
+            else
+                m_waiting.emplace_back(i, entry);
         }
-        if (m_pending.empty())
+        if (m_count == kept)
             return;
-        m_results.assign(m_pending.size() * m_outputs, T());
-        evaluate(m_pendingInputs.data(), m_pending.size(), m_results.data());
-        for (const auto& [at, result] : m_waiting)
-            std::copy_n(m_results.begin() + std::ptrdiff_t(result * m_outputs), m_outputs, outputs + at * m_outputs);
-        if (m_index.size() + m_pending.size() > kMaxKept) {
-            m_index.clear();
-            m_values.clear();
+        // The new colours, in the order met, evaluated at once.
+        const std::size_t added = m_count - kept;
+        m_values.resize(m_count * m_outputs, T());
+        try {
+            evaluate(m_keys.data() + kept * m_inputs, added, m_values.data() + kept * m_outputs);
+        } catch (...) {
+            // Colours that failed are not kept: they fail again when met.
+            m_count = kept;
+            m_keys.resize(kept * m_inputs);
+            m_values.resize(kept * m_outputs);
+            Rehash(m_slots.size());
+            throw;
         }
-        for (const auto& [key, result] : m_pending) {
-            m_index.emplace(key, m_values.size() / m_outputs);
-            m_values.insert(m_values.end(), m_results.begin() + std::ptrdiff_t(result * m_outputs),
-                            m_results.begin() + std::ptrdiff_t((result + 1) * m_outputs));
-        }
+        for (const auto& [at, entry] : m_waiting)
+            std::copy_n(m_values.begin() + std::ptrdiff_t(entry * m_outputs), m_outputs, outputs + at * m_outputs);
     }
 
 private:
     // Colours kept at most; beyond, the cache starts again.
     static constexpr std::size_t kMaxKept = std::size_t(1) << 16;
 
+    void Clear()
+    {
+        m_count = 0;
+        m_keys.clear();
+        m_values.clear();
+        std::fill(m_slots.begin(), m_slots.end(), 0u);
+    }
+
+    std::uint64_t Hash(const double* tint) const
+    {
+        std::uint64_t h = 0x9E3779B97F4A7C15ull;
+        for (std::size_t k = 0; k < m_inputs; ++k) {
+            std::uint64_t bits;
+            std::memcpy(&bits, tint + k, sizeof bits);
+            h = (h ^ bits) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
+        return h;
+    }
+
+    // The entry of the colour `tint` (its bytes compared), added after the
+    // others when it is new.
+    std::size_t FindOrAdd(const double* tint)
+    {
+        if ((m_count + 1) * 2 > m_slots.size())
+            Rehash(std::max<std::size_t>(1024, m_slots.size() * 2));
+        const std::size_t mask = m_slots.size() - 1;
+        const std::size_t bytes = m_inputs * sizeof(double);
+        for (std::size_t at = std::size_t(Hash(tint)) & mask;; at = (at + 1) & mask) {
+            const std::uint32_t slot = m_slots[at];
+            if (slot == 0) {
+                m_slots[at] = std::uint32_t(m_count + 1);
+                m_keys.insert(m_keys.end(), tint, tint + m_inputs);
+                return m_count++;
+            }
+            if (std::memcmp(m_keys.data() + (slot - 1) * m_inputs, tint, bytes) == 0)
+                return slot - 1;
+        }
+    }
+
+    void Rehash(std::size_t slots)
+    {
+        m_slots.assign(slots, 0u);
+        const std::size_t mask = slots - 1;
+        for (std::size_t e = 0; e < m_count; ++e) {
+            std::size_t at = std::size_t(Hash(m_keys.data() + e * m_inputs)) & mask;
+            while (m_slots[at] != 0)
+                at = (at + 1) & mask;
+            m_slots[at] = std::uint32_t(e + 1);
+        }
+    }
+
     std::size_t m_inputs, m_outputs;
-    std::unordered_map<std::string, std::size_t> m_index;
+    // Open addressing over the kept colours: entry + 1 a slot, 0 empty;
+    // each entry's tints and its outputs in the order kept.
+    std::vector<std::uint32_t> m_slots;
+    std::vector<double> m_keys;
     std::vector<T> m_values;
-    // The colours of one batch: tints to their place in the batch, their
-    // inputs, the pixels waiting for each, and the results.
-    std::unordered_map<std::string, std::size_t> m_pending;
-    std::vector<double> m_pendingInputs;
+    std::size_t m_count = 0;
+    // The pixels of one batch waiting for a new colour's outputs.
     std::vector<std::pair<std::size_t, std::size_t>> m_waiting;
-    std::vector<T> m_results;
-    std::string m_key;
 };
 
 const Std::String& LookupBytes(const ADP::ColorSpace& cs)

@@ -90,6 +90,7 @@ void ComboBox::SetSelection(const Util::U16String& value)
         if (!value.empty() && !GetFieldFlagInternal(Field::FF_EDIT) && !ChoiceOptions::Of(m_Field).HasExport(value))
             throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
         WriteValueForms(false, ADP::NamePtr(), ADP::TextStringPtr(new ADP::TextString(value)), Field::A_V::Ptr());
+        RefreshI();
         RenewAP();
         // The field's other widgets show the selection too.
         m_Core->RegenerateFieldAppearances(m_Field, m_Widget);
@@ -122,6 +123,24 @@ void ComboBox::Reset()
 {
     Validate();
     SetSelection(GetDefaultSelection());
+}
+
+void ComboBox::RefreshI()
+{
+    Validate();
+    if (m_Field->m_I.IsEmpty())
+        return;
+    const Util::U16String value = DocumentSelection();
+    const ChoiceOptions options = ChoiceOptions::Of(m_Field);
+    ADP::Array<ADP::IntegerPtr>::Ptr indices;
+    for (std::size_t k = 0; k < options.exports.size(); ++k)
+        if (!value.empty() && options.exports[k] == value) {
+            indices = ADP::Array<ADP::IntegerPtr>::Ptr(new ADP::Array<ADP::IntegerPtr>());
+            indices->push_back(ADP::IntegerPtr(new ADP::Integer(static_cast<long long>(k))));
+            break;
+        }
+    m_Field.MarkModified();
+    m_Field->m_I = indices;
 }
 
 // --- Flags ----------------------------------------------------------------------------
@@ -170,14 +189,15 @@ Std::String ComboBox::BuildContent(const Util::U16String& value, bool ownLook, d
 
 void ComboBox::RegenerateAP()
 {
-    RegenerateNormalAppearance(CORVANTA_HERE,
-                               [&](bool own, double w, double h) { return BuildContent(DocumentSelection(), own, w, h); });
+    RegenerateNormalAppearance(
+        CORVANTA_HERE, [&](bool own, double w, double h) { return BuildContent(DocumentSelection(), own, w, h); });
 }
 
 bool ComboBox::GenerateNormalAppearance(Std::String& content, ADP::Dictionary_ResourcePtr& resources) const
 {
-    return GenerateFromBuild(CORVANTA_HERE, content, resources,
-                             [&](bool own, double w, double h) { return BuildContent(DocumentSelection(), own, w, h); });
+    return GenerateFromBuild(CORVANTA_HERE, content, resources, [&](bool own, double w, double h) {
+        return BuildContent(DocumentSelection(), own, w, h);
+    });
 }
 
 void ComboBox::Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,

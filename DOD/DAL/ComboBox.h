@@ -64,6 +64,11 @@ public:
     bool GetFlag(Flag flag) const;
     void SetFlag(Flag flag, bool on);
 
+    // An /I the box holds (other producers write one) made to agree with
+    // the document's /V: the index of the option /V names, or no /I when
+    // none does. A box without /I is left without one.
+    void RefreshI();
+
     // Draws the document's selection into the normal appearance.
     // ERR_OBJECT_NOT_FOUND without /AP, its /N stream or /Rect;
     // ERR_WRONG_PARAM when the box is too small for text (4 units or less).

@@ -7,6 +7,7 @@
 #include "DOD/ADP/String.h"
 #include "DOD/DAL/AcroForm.h"
 #include "DOD/DAL/CheckBox.h"
+#include "DOD/DAL/ComboBox.h"
 #include "DOD/DAL/Core.h"
 #include "DOD/DAL/FormField.h"
 #include "DOD/DAL/FormFieldFactory.h"
@@ -152,9 +153,9 @@ bool Core::RegenerateTextAppearances(const ADP::Dictionary_InteractiveForm_Field
         return false;
     }
     const FormFieldMaker make = GetFormFieldMaker(type);
-    // A list box's /I names the selected options by position; readers that
-    // trust it would show the old selection beside the new /V.
-    if (type != FormField::TypeListBox || !make)
+    // A choice field's /I names the selected options by position; readers
+    // that trust it would show the old selection beside the new /V.
+    if ((type != FormField::TypeListBox && type != FormField::TypeComboBox) || !make)
         return drawn;
     const Core::Ptr self(this, [](Core*) {});
     try {
@@ -167,10 +168,13 @@ bool Core::RegenerateTextAppearances(const ADP::Dictionary_InteractiveForm_Field
         ADP::Dictionary_PagePtr page = widget->m_P;
         if (page.IsEmpty())
             page = FindPage(1);
-        if (const auto list = std::dynamic_pointer_cast<ListBox>(make(type, self, page, field, widget)))
+        const std::shared_ptr<FormField> made = make(type, self, page, field, widget);
+        if (const auto list = std::dynamic_pointer_cast<ListBox>(made))
             list->RefreshI();
+        else if (const auto combo = std::dynamic_pointer_cast<ComboBox>(made))
+            combo->RefreshI();
     } catch (const Error& error) {
-        // The list box cannot be read as one (damaged options or widget):
+        // The field cannot be read as one of its kind (damaged options or widget):
         // its /I, which could name the old selection beside the new /V, is
         // removed, so that readers go by /V. Machine failures, and a removal
         // that fails, reach the caller.

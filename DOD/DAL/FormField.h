@@ -476,6 +476,9 @@ protected:
     // The direct fallback fonts the last drawing of the widget used (and
     // the installed faces it found), taken again by the next drawing.
     mutable std::shared_ptr<AppearanceFonts> m_DrawnFonts;
+    // While a value is laid out into a stored look (RenderValueInStoredBlock):
+    // BoxLook draws nothing, the stored look keeping its own box.
+    mutable bool m_ValueOnly = false;
     // The type setter's start for the text of a generated appearance in a
     // box of `width` by `height`: margins of 2, the appearance font, the
     // /DA size (8 for automatic) with lines `leading` times that apart, and
@@ -494,6 +497,18 @@ protected:
     void RenderOthersWidget(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1,
                             double y2, std::int32_t rotation, Rendering::RenderingOptions& options,
                             const std::function<Std::String(double, double)>& build) const;
+    // Draws a stored appearance whose value block is empty (EmptyValueBlock)
+    // with the value laid out in that block: its background, border and
+    // whatever else it paints as stored, the value as `build` sets it for
+    // the stream's box (without box look, BoxLook giving nothing meanwhile),
+    // in the form's fonts. A stream without an empty block is drawn as it is.
+    void RenderValueInStoredBlock(const ADP::Stream_XObject_FormPtr& stored, Rendering::PixArray pixels, double x1,
+                                  double x2, double y1, double y2, std::int32_t rotation,
+                                  Rendering::RenderingOptions& options,
+                                  const std::function<Std::String(double, double)>& build) const;
+    // Whether the field (or a parent it inherits /V from) holds a value of
+    // text: a non-empty text /V or a non-empty array of them.
+    bool HoldsTextValue() const;
 
 public:
     // Give the widget an appearance dictionary of its own and draw its

@@ -7,6 +7,7 @@
 
 #include "DOD/ADP/Dictionary_AppearanceCharacteristics.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
+#include "DOD/ADP/ObjectAccess.h"
 #include "DOD/ADP/Stream_XObject_Form.h"
 #include "DOD/COS/Object.h"
 #include "DOD/COS/Syntax.h"
@@ -19,6 +20,8 @@
 #include "DOD/Util/MachineFailure.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -144,6 +147,8 @@ Std::String FormField::TurnedContent(const std::function<Std::String(double, dou
 Std::String FormField::BoxLook(const Std::String& box, double W, double H, bool ownLook, double gray,
                                const char* black) const
 {
+    if (m_ValueOnly)
+        return Std::String();
     if (ownLook)
         return Fixed3(gray) + " g \n" + box + "f \n" + black + box + "1 w \nS \n";
     Std::String out;
@@ -222,10 +227,15 @@ double FormField::BorderWidth() const
 {
     if (!m_Widget->m_BS.IsEmpty())
         return std::max(0.0, static_cast<double>(m_Widget->m_BS->m_W));
-    const COS::ConstObjectPtr border = m_Widget->Unmodelled.entries.Get("Border");
-    if (border && border->type == COS::OBJ_ARRAY && border->array.Size() >= 3 && border->array[2] &&
-        border->array[2]->type == COS::OBJ_NUMERIC)
-        return std::max(0.0, border->array[2]->ToDouble());
+    // /Border, or its width, may be given by reference.
+    ADP::Document& document = m_Core->TypedDocument;
+    const COS::ConstObjectPtr border =
+        ADP::ReadObject(document, COS::ConstObjectPtr(m_Widget->Unmodelled.entries.Get("Border")), false);
+    if (border && border->type == COS::OBJ_ARRAY && border->array.Size() >= 3) {
+        const COS::ConstObjectPtr width = ADP::ReadObject(document, COS::ConstObjectPtr(border->array[2]), false);
+        if (width && width->type == COS::OBJ_NUMERIC && std::isfinite(width->ToDouble()))
+            return std::max(0.0, width->ToDouble());
+    }
     return 1;
 }
 
@@ -720,6 +730,264 @@ bool ValueLookAsked(const Core& core, const ADP::Stream_XObject_FormPtr& stored)
     return true;
 }
 
+namespace {
+
+// The operators a value block may hold and still show nothing: graphics
+// and text state, clips, marked content.
+bool PaintsNothing(const Std::String& op)
+{
+    static const char* const kQuiet[] = {
+        "q",  "Q",  "BT", "ET", "Tf", "Td", "TD", "Tm", "T*",  "TL",  "Tc", "Tw", "Tz",  "Ts",  "Tr",  "g",  "G",
+        "rg", "RG", "k",  "K",  "cs", "CS", "sc", "SC", "scn", "SCN", "w",  "J",  "j",   "M",   "d",   "ri", "i",
+        "gs", "cm", "re", "m",  "l",  "c",  "v",  "y",  "h",   "W",   "W*", "n",  "BMC", "BDC", "EMC", "MP", "DP"};
+    for (const char* quiet : kQuiet)
+        if (op == quiet)
+            return true;
+    return false;
+}
+
+bool IsOperand(const Std::String& word)
+{
+    if (word[0] == '/' || word == "[" || word == "]" || word == "true" || word == "false" || word == "null")
+        return true;
+    return word.find_first_not_of("0123456789.+-") == Std::String::npos;
+}
+
+} // namespace
+
+bool EmptyValueBlock(const Std::String& data, std::size_t& at)
+{
+    // Words with their offsets; a string, a hex string or a dictionary
+    // (properties of BDC) is one word that shows something but for a
+    // dictionary.
+    struct Word {
+        Std::String text;
+        std::size_t end;
+    };
+    std::vector<Word> words;
+    for (std::size_t i = 0; i < data.size();) {
+        const char c = data[i];
+        if (COS::IsWhiteSpace(c)) {
+            ++i;
+            continue;
+        }
+        if (c == '%') {
+            while (i < data.size() && data[i] != '\n' && data[i] != '\r')
+                ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        Std::String text;
+        if (c == '(') {
+            for (int depth = 1; end < data.size() && depth > 0; ++end)
+                if (data[end] == '\\')
+                    ++end;
+                else if (data[end] == '(')
+                    ++depth;
+                else if (data[end] == ')')
+                    --depth;
+            text = "(";
+        } else if (c == '<' && i + 1 < data.size() && data[i + 1] == '<') {
+            end = data.find(">>", i + 2);
+            end = end == Std::String::npos ? data.size() : end + 2;
+            text = "/";
+        } else if (c == '<') {
+            end = data.find('>', i + 1);
+            end = end == Std::String::npos ? data.size() : end + 1;
+            text = "(";
+        } else if (c == '[' || c == ']') {
+            text = Std::String(1, c);
+        } else {
+            while (end < data.size() && !COS::IsWhiteSpace(data[end]) && !std::strchr("/()<>[]%", data[end]))
+                ++end;
+            text = data.substr(i, end - i);
+        }
+        words.push_back({text, std::min(end, data.size())});
+        i = end;
+    }
+    for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+        if (words[i].text != "/Tx" || words[i + 1].text != "BMC")
+            continue;
+        int depth = 1;
+        bool quiet = true;
+        std::size_t k = i + 2;
+        for (; k < words.size() && quiet; ++k) {
+            const Std::String& w = words[k].text;
+            if (w == "BMC" || w == "BDC")
+                ++depth;
+            else if (w == "EMC" && --depth == 0)
+                break;
+            quiet = IsOperand(w) || PaintsNothing(w);
+        }
+        if (quiet && k < words.size()) {
+            at = words[i + 1].end;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ValueBlockAsked(const Core& core, const ADP::Stream_XObject_FormPtr& stored, bool holdsValue)
+{
+    if (stored.IsEmpty())
+        return false;
+    bool asked = holdsValue;
+    if (!asked && !core.Catalog.IsEmpty()) {
+        const ADP::Dictionary_InteractiveFormPtr form = core.Catalog->m_AcroForm;
+        if (!form.IsEmpty()) {
+            ADP::Memory::AutoLockPtr pin(form);
+            asked = form->m_NeedAppearances;
+        }
+    }
+    if (!asked)
+        return false;
+    ADP::Memory::AutoLockPtr pin(stored);
+    std::size_t at = 0;
+    return EmptyValueBlock(stored->Data, at);
+}
+
+namespace {
+
+bool HoldsText(const FieldPtr& field)
+{
+    bool holds = false;
+    Field::WalkParents(field, [&](const FieldPtr& f) {
+        ADP::Memory::AutoLockPtr pin(f);
+        if (!f->m_VText.IsEmpty()) {
+            holds = !f->m_VText->Value.empty();
+            return false;
+        }
+        if (!f->m_VArray.IsEmpty()) {
+            holds = !f->m_VArray->empty();
+            return false;
+        }
+        return f->m_VName.IsEmpty();
+    });
+    return holds;
+}
+
+} // namespace
+
+// Whether a stored look writes its mark in a font that its resources do not
+// give as one that can draw (missing, unreadable, without /BaseFont, or
+// named by the empty name "/"): such a look shows no mark.
+bool MarkFontMissing(const ADP::Stream_XObject_FormPtr& stream, const ADP::Dictionary_ResourcePtr& resources)
+{
+    ADP::Memory::AutoLockPtr pin(stream);
+    const std::vector<Std::String> words = ContentWords(stream->Data);
+    for (std::size_t i = 2; i < words.size(); ++i) {
+        if (words[i] != "Tf" || words[i - 2].empty() || words[i - 2][0] != '/')
+            continue;
+        if (resources.IsEmpty())
+            return true;
+        const auto found = resources->m_Font.Entries.find(words[i - 2].substr(1));
+        if (found == resources->m_Font.Entries.end() || found->second.IsEmpty())
+            return true;
+        try {
+            ADP::Memory::AutoLockPtr fontPin(found->second);
+            if (found->second->subtype != ADP::Dictionary_Font::Type3 && found->second->baseFont.empty())
+                return true;
+        } catch (const Error&) {
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+bool IsButton(const FieldPtr& field)
+{
+    Field::FT type = Field::FT_NOT_SET;
+    Field::WalkParents(field, [&](const FieldPtr& f) {
+        ADP::Memory::AutoLockPtr pin(f);
+        type = f->m_FT;
+        return type == Field::FT_NOT_SET;
+    });
+    return type == Field::FT_BTN;
+}
+
+} // namespace
+
+bool ValueLeftToReader(const Core& core, const FieldPtr& field, const ADP::Stream_XObject_FormPtr& stored)
+{
+    if (ValueLookAsked(core, stored))
+        return true;
+    if (field.IsEmpty() || stored.IsEmpty())
+        return false;
+    // A button's look whose mark cannot draw shows the mark its kind draws.
+    if (IsButton(field)) {
+        ADP::Dictionary_ResourcePtr resources;
+        {
+            ADP::Memory::AutoLockPtr pin(stored);
+            resources = stored->resources;
+        }
+        if (resources.IsEmpty() && !core.Catalog.IsEmpty()) {
+            const ADP::Dictionary_InteractiveFormPtr form = core.Catalog->m_AcroForm;
+            if (!form.IsEmpty()) {
+                ADP::Memory::AutoLockPtr pin(form);
+                resources = form->m_DR;
+            }
+        }
+        return MarkFontMissing(stored, resources);
+    }
+    return ValueBlockAsked(core, stored, HoldsText(field));
+}
+
+bool FormField::HoldsTextValue() const
+{
+    return HoldsText(m_Field);
+}
+
+void FormField::RenderValueInStoredBlock(const ADP::Stream_XObject_FormPtr& stored, Rendering::PixArray pixels,
+                                         double x1, double x2, double y1, double y2, std::int32_t rotation,
+                                         Rendering::RenderingOptions& options,
+                                         const std::function<Std::String(double, double)>& build) const
+{
+    ADP::Memory::AutoLockPtr pin(stored);
+    std::size_t at = 0;
+    if (!EmptyValueBlock(stored->Data, at)) {
+        RenderCommon(stored, pixels, x1, x2, y1, y2, rotation, options);
+        return;
+    }
+    // The value set for the stream's own box, in its own space.
+    const RectangleDoubles r = WidgetBox();
+    double bx = 0, by = 0, bw = r.x2 - r.x1, bh = r.y2 - r.y1;
+    if (!stored->bBox.IsEmpty()) {
+        const double xa = stored->bBox->LowerLeftX.GetAsDouble(), xb = stored->bBox->UpperRightX.GetAsDouble();
+        const double ya = stored->bBox->LowerLeftY.GetAsDouble(), yb = stored->bBox->UpperRightY.GetAsDouble();
+        if (std::isfinite(xa) && std::isfinite(xb) && std::isfinite(ya) && std::isfinite(yb) && xa != xb && ya != yb) {
+            bx = std::min(xa, xb), by = std::min(ya, yb);
+            bw = std::fabs(xb - xa), bh = std::fabs(yb - ya);
+        }
+    }
+    const FallbackScope scope(*this, false);
+    Std::String value;
+    m_ValueOnly = true;
+    try {
+        value = build(static_cast<float>(bw), static_cast<float>(bh));
+    } catch (...) {
+        m_ValueOnly = false;
+        throw;
+    }
+    m_ValueOnly = false;
+    ADP::Stream_XObject_FormPtr look(new ADP::Stream_XObject_Form());
+    look->bBox = stored->bBox;
+    look->matrix = stored->matrix;
+    look->Data = stored->Data.substr(0, at) + "\nq 1 0 0 1 " + Fixed3(bx) + " " + Fixed3(by) + " cm\n" + value + "Q\n" +
+                 stored->Data.substr(at);
+    // The stream's own resources, with the fonts the value is set in.
+    const ADP::Dictionary_ResourcePtr own = ResourcesOf(stored);
+    ADP::Dictionary_ResourcePtr resources(own.IsEmpty() ? new ADP::Dictionary_Resource()
+                                                        : new ADP::Dictionary_Resource(*own.operator->()));
+    const ADP::Dictionary_ResourcePtr fonts = WithFallbackFonts(WithAppearanceFont(FormResources()));
+    if (!fonts.IsEmpty())
+        for (const auto& entry : fonts->m_Font.Entries)
+            resources->m_Font.Entries[entry.first] = entry.second;
+    look->resources = resources;
+    RenderCommon(look, pixels, x1, x2, y1, y2, rotation, options);
+}
+
 std::vector<Std::String> ContentWords(const Std::String& data)
 {
     std::vector<Std::String> words;
@@ -743,8 +1011,16 @@ void FormField::RenderOthersWidget(Appearance appearance, Rendering::PixArray pi
 {
     // A form that asks readers to draw the values has the value drawn where
     // the stored look shows nothing.
-    const bool asked = UsesDefaultAppearance() && !m_Widget->m_Rect.IsEmpty() &&
-                       ValueLookAsked(*m_Core, StoredAppearance(AppearanceNormal, Std::String()));
+    // A stored look with an empty value block keeps its box and shows the
+    // value in the block.
+    const bool looked = UsesDefaultAppearance() && !m_Widget->m_Rect.IsEmpty();
+    const ADP::Stream_XObject_FormPtr stored =
+        looked ? StoredAppearance(AppearanceNormal, Std::String()) : ADP::Stream_XObject_FormPtr();
+    const bool asked = looked && ValueLookAsked(*m_Core, stored);
+    if (!PendingValue() && !asked && ValueBlockAsked(*m_Core, stored, HoldsTextValue())) {
+        RenderValueInStoredBlock(stored, pixels, x1, x2, y1, y2, rotation, options, build);
+        return;
+    }
     if (!PendingValue() && !asked && (UsesDefaultAppearance() || m_Widget->m_Rect.IsEmpty())) {
         FormField::Render(appearance, pixels, x1, x2, y1, y2, rotation, options);
         return;

@@ -319,7 +319,12 @@ void Text::Render(Appearance appearance, Rendering::PixArray pixels, double x1, 
     if (!pending)
         stored = StoredStateAppearance(appearance, Std::String(), false);
     if (!stored.IsEmpty() && !m_Widget->m_Rect.IsEmpty() && !ValueLookAsked(*m_Core, stored)) {
-        RenderCommon(stored, pixels, x1, x2, y1, y2, rotation, options);
+        // One whose value block is empty shows the value in it.
+        if (ValueBlockAsked(*m_Core, stored, HoldsTextValue()))
+            RenderValueInStoredBlock(stored, pixels, x1, x2, y1, y2, rotation, options,
+                                     [&](double w, double h) { return BuildContent(GetText(), false, w, h); });
+        else
+            RenderCommon(stored, pixels, x1, x2, y1, y2, rotation, options);
         return;
     }
     // Characters the /DA font lacks are drawn in fallback fonts, as the

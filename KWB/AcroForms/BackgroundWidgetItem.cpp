@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace Corvanta {
 namespace KWB {
 
@@ -57,8 +59,26 @@ void BackgroundWidgetItem::paint(QPainter* painter, const QStyleOptionGraphicsIt
 {
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::TextAntialiasing);
-    if (!m_current.isNull())
-        painter->drawImage(boundingRect(), m_current, m_current.rect());
+    if (m_current.isNull())
+        return;
+    // A picture of the item's own pixels is put on whole pixels of the
+    // screen, unscaled: placed at a fraction of a pixel, each of its thin
+    // borders would be spread in grey over two.
+    const QTransform t = painter->worldTransform();
+    const qreal ratio = m_current.devicePixelRatio() > 0 ? m_current.devicePixelRatio() : 1;
+    const QRectF shown = t.mapRect(boundingRect());
+    const QSizeF size(m_current.width() / ratio, m_current.height() / ratio);
+    if (t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0 &&
+        std::fabs(shown.width() - size.width()) <= 1.5 / ratio &&
+        std::fabs(shown.height() - size.height()) <= 1.5 / ratio) {
+        const QPointF at(std::round(shown.left() * ratio) / ratio, std::round(shown.top() * ratio) / ratio);
+        painter->save();
+        painter->setWorldTransform(QTransform());
+        painter->drawImage(at, m_current);
+        painter->restore();
+        return;
+    }
+    painter->drawImage(boundingRect(), m_current, m_current.rect());
 }
 
 } // namespace KWB

@@ -3,8 +3,11 @@
 #include "DOD/ADP/Dictionary_Annotation.h"
 #include "DOD/ADP/Dictionary_Page.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
+#include "DOD/ADP/ObjectAccess.h"
 #include "DOD/ADP/String.h"
 #include "DOD/COS/Object.h"
+#include "DOD/DAL/Core.h"
+#include "DOD/DAL/Page.h"
 #include "DOD/DAL/Rendering/AnnotationAppearances.h"
 #include "DOD/Util/Error.h"
 #include "DOD/Util/MachineFailure.h"
@@ -28,6 +31,55 @@ namespace KWB {
 namespace {
 
 namespace COS = DOD::COS;
+
+// A value of an entry as readers take it: a reference is the object it
+// names, and so are the references inside an array or dictionary, `depth`
+// levels down (a /BS of its own object holding its /W as another, an
+// /InkList of arrays). A reference that cannot be read is no value.
+COS::ObjectPtr Followed(DOD::ADP::Document& document, const COS::ConstObjectPtr& value, int depth)
+{
+    COS::ConstObjectPtr object = value;
+    if (object && object->type == COS::OBJ_REFERENCE)
+        object = DOD::ADP::ReadObject(document, object, false);
+    if (!object || object->type == COS::OBJ_REFERENCE || object->type == COS::OBJ_STREAM)
+        return COS::ObjectPtr();
+    COS::ObjectPtr copy = std::make_shared<COS::Object>(*object);
+    if (depth <= 0)
+        return copy;
+    if (copy->type == COS::OBJ_ARRAY) {
+        for (COS::ObjectPtr& item : copy->array.items)
+            item = Followed(document, item, depth - 1);
+    } else if (copy->type == COS::OBJ_DICTIONARY) {
+        COS::Dictionary& entries = copy->dictionary;
+        for (std::size_t i = 0; i < entries.Size();) {
+            const std::string key = entries[i].key;
+            if (COS::ObjectPtr followed = Followed(document, entries[i].object, depth - 1)) {
+                entries.Set(key, std::move(followed));
+                ++i;
+            } else {
+                entries.Erase(key);
+            }
+        }
+    }
+    return copy;
+}
+
+// The entries an annotation without appearance is drawn from, each read
+// through references as readers read it, in place in `d`.
+void FollowDrawnEntries(DOD::ADP::Document& document, COS::Dictionary& d)
+{
+    static const char* const kKeys[] = {"Subtype",  "BS",      "Border",     "C",  "IC", "CA",      "L",
+                                        "Vertices", "InkList", "QuadPoints", "DA", "Q",  "Contents"};
+    for (const char* key : kKeys) {
+        const COS::ConstObjectPtr value = d.Get(key);
+        if (!value)
+            continue;
+        if (COS::ObjectPtr followed = Followed(document, value, 2))
+            d.Set(key, std::move(followed));
+        else
+            d.Erase(key);
+    }
+}
 
 // The numbers of an array entry (a reference or anything else: none).
 std::vector<double> Numbers(const COS::ConstObjectPtr& object)
@@ -421,6 +473,10 @@ void DrawAnnotationsFromEntries(QImage& image, DOD::DAL::Page& page, double x1, 
     }
     if (annots.IsEmpty())
         return;
+    const DOD::DAL::Core::Ptr core = page.GetCore();
+    if (!core)
+        return;
+    DOD::ADP::Document& document = core->TypedDocument;
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     if (!clip.isEmpty())
@@ -459,6 +515,7 @@ void DrawAnnotationsFromEntries(QImage& image, DOD::DAL::Page& page, double x1, 
                 std::swap(rect[0], rect[2]);
             if (rect[1] > rect[3])
                 std::swap(rect[1], rect[3]);
+            FollowDrawnEntries(document, raw->dictionary);
             painter.save();
             Draw(painter, raw->dictionary, rect);
             painter.restore();

@@ -3,11 +3,21 @@
 #include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/Model/Error.h"
 
+#include "KWB/Util/Model/ErrorNames.h"
+
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
+#include <cerrno>
 #include <climits>
 #include <cwctype>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Corvanta {
 namespace KWB {
@@ -107,6 +117,70 @@ QString AbsoluteCleanPath(const QString& text, const QString& base)
 {
     const QString absolute = QDir::isAbsolutePath(text) ? text : QDir(base).filePath(text);
     return QDir::cleanPath(absolute);
+}
+
+int MakeOutputFolder(const QString& folder)
+{
+    const QByteArray native = QFile::encodeName(QDir::cleanPath(folder));
+    struct stat st {};
+    if (::stat(native.constData(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    if (errno != ENOENT)
+        return errno;
+    const int slash = native.lastIndexOf('/');
+    if (slash > 0) {
+        const int parent = MakeOutputFolder(QFile::decodeName(native.left(slash)));
+        if (parent != 0)
+            return parent;
+    }
+    if (::mkdir(native.constData(), 0777) != 0 && errno != EEXIST)
+        return errno;
+    return 0;
+}
+
+int ProbeOutputFolder(const QString& folder)
+{
+    static std::atomic<unsigned int> counter{0};
+    // As much as a small PDF needs: a disk with less room left takes no PDF.
+    static const QByteArray block(16384, '\0');
+    const QByteArray probe = QFile::encodeName(
+        QDir(folder).filePath(QStringLiteral(".printrelay-probe-%1-%2").arg(::getpid()).arg(counter.fetch_add(1))));
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    int error = 0;
+    qint64 done = 0;
+    while (error == 0 && done < block.size()) {
+        const ssize_t n = ::write(fd, block.constData() + done, std::size_t(block.size() - done));
+        if (n < 0 && errno != EINTR)
+            error = errno;
+        else if (n > 0)
+            done += n;
+    }
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    ::unlink(probe.constData());
+    return error;
+}
+
+QString OutputFolderFault(const QString& folder, bool make)
+{
+    const QString quoted = QStringLiteral("\"") + QDir::toNativeSeparators(folder) + QStringLiteral("\"");
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        const int made = make ? MakeOutputFolder(folder) : (S_ISDIR(st.st_mode) ? 0 : ENOENT);
+        if (made != 0)
+            return QCoreApplication::translate("Corvanta::KWB::FileNaming",
+                                               "The folder %1 does not exist and cannot be made: %2.")
+                .arg(quoted, Util::SystemErrorText(made));
+    }
+    const int probed = ProbeOutputFolder(folder);
+    if (probed == 0)
+        return QString();
+    return QCoreApplication::translate("Corvanta::KWB::FileNaming", "The folder %1 cannot take the PDF: %2.")
+        .arg(quoted, Util::SystemErrorText(probed));
 }
 
 } // namespace KWB

@@ -32,5 +32,18 @@ bool GetAutoFileName(std::wstring& path, QWidget* parent, const std::function<bo
 // `text` as an absolute, clean path; a relative one counts from `base`.
 QString AbsoluteCleanPath(const QString& text, const QString& base);
 
+// Makes the folder `folder` and its missing parents: 0, or the system's
+// error number of the level that could not be made.
+int MakeOutputFolder(const QString& folder);
+// Whether `folder` takes a new PDF, tried for real: a hidden file is created
+// there, written, synced and removed again. 0, or the system's error number
+// of the step that failed (a missing folder gives ENOENT, a full disk
+// ENOSPC, a folder the user may not write EACCES).
+int ProbeOutputFolder(const QString& folder);
+// Whether `folder` can take a PDF, made first when it is missing and `make`
+// is set: an empty string, or what the user is told (the folder named and
+// the system's reason).
+QString OutputFolderFault(const QString& folder, bool make);
+
 } // namespace KWB
 } // namespace Corvanta

@@ -54,6 +54,9 @@ MainController::MainController(QObject* parent) : QObject(parent), m_consumer(ne
     connect(m_menuTimer, &QTimer::timeout, this, &MainController::HideSystemTryIconMenu);
     m_optionsDialog = new PDFCreationOptionsDialog(PDFCreationOptionsDialog::Standalone, PCROptions::GetInstance(),
                                                    PDFCreationOptions::GetInstance(), nullptr);
+    // New settings (another output folder, say) are the moment to try again
+    // the jobs that wait.
+    connect(m_optionsDialog, &QDialog::accepted, this, &MainController::RetryWaitingJobs);
     for (int i = 0; i < kRecentCount; ++i) {
         m_recentPaths << QString();
         m_recentPasswords << QString();
@@ -115,8 +118,18 @@ void MainController::EnqueuePrintingRequest(PrintingJob job)
         DropJob(job, true);
         return;
     }
-    // A new job is the moment to try again the jobs that wait for the
-    // installation, ahead of it: they came first.
+    // A new job is the moment to try again the jobs that wait, ahead of it:
+    // they came first.
+    EnqueueWaitingJobs();
+    KWB_LOG << Message(job.docName);
+    KWB_LOG << Message(job.psFilePath);
+    PrintingJobSecurityRequest::EnqueuePrintingJob(job);
+    if (!m_consumer->isRunning())
+        m_consumer->start(QThread::InheritPriority);
+}
+
+void MainController::EnqueueWaitingJobs()
+{
     const QList<PrintingJob> waiting = m_waiting;
     m_waiting.clear();
     for (const PrintingJob& kept : waiting) {
@@ -130,9 +143,13 @@ void MainController::EnqueuePrintingRequest(PrintingJob job)
         KWB_LOG << Message("The waiting job is tried again: ") << Message(kept.psFilePath);
         PrintingJobSecurityRequest::EnqueuePrintingJob(kept);
     }
-    KWB_LOG << Message(job.docName);
-    KWB_LOG << Message(job.psFilePath);
-    PrintingJobSecurityRequest::EnqueuePrintingJob(job);
+}
+
+void MainController::RetryWaitingJobs()
+{
+    if (m_quitting || m_waiting.isEmpty())
+        return;
+    EnqueueWaitingJobs();
     if (!m_consumer->isRunning())
         m_consumer->start(QThread::InheritPriority);
 }
@@ -197,11 +214,11 @@ void MainController::CreatePDFProcedure(PrintingJob job)
     }
     // The folder the PDF goes to is made when it is not there (a fresh
     // account without a documents folder, the last PDF's folder removed
-    // since): the job would fail, and its spool file go with it, for a
-    // folder that nothing else needs. A folder that cannot be made fails the
-    // job as before.
+    // since): the job would fail for a folder that nothing else needs. A
+    // folder that cannot be made keeps the job waiting in the spool folder,
+    // and the conversion says why.
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QFileInfo(folder).isDir() && !QFileInfo(folder).isSymLink() && !QDir().mkpath(folder))
+    if (!QFileInfo(folder).isDir() && !QFileInfo(folder).isSymLink() && MakeOutputFolder(folder) != 0)
         KWB_LOG << Message("The output folder cannot be made: ") << Message(folder);
     // An existing PDF is replaced only by a complete new one (the thread
     // writes beside it and renames over it after success).
@@ -330,7 +347,11 @@ void MainController::ConversionFromPSToPDFFailed(QString)
     // failed try.
     const PrintingJob& job = thread->GetJob();
     m_waiting.append(job);
-    const QString text = WaitingJobText(job.docName);
+    const QString text = thread->GetWaiting() == PDFCreationThread::Waiting::ForTheFolder
+                             ? WaitingForFolderText(job.docName, thread->GetWaitingReason())
+                         : thread->GetWaiting() == PDFCreationThread::Waiting::ForTheMachine
+                             ? WaitingForMachineText(job.docName, thread->GetWaitingReason())
+                             : WaitingJobText(job.docName);
     KWB_LOG << Message("PDF creation error: ") << Message(error) << Message(text);
     if (m_toldWaiting.contains(job.psFilePath))
         return;
@@ -345,6 +366,25 @@ QString MainController::WaitingJobText(const QString& docName)
               "missing or cannot be read), not in the job. The job is converted again with the next print job, or "
               "at the next start of Print Relay.")
         .arg(docName);
+}
+
+QString MainController::WaitingForFolderText(const QString& docName, const QString& reason)
+{
+    return tr("The print job \"%1\" waits in the spool folder: its PDF cannot be written. %2 Choose another folder "
+              "in Print Relay's options, or mend this one: the job is converted then, with the next print job, or at "
+              "the next start of Print Relay.")
+        .arg(docName, reason);
+}
+
+QString MainController::WaitingForMachineText(const QString& docName, const QString& reason)
+{
+    QString text = tr("The print job \"%1\" waits in the spool folder: the machine failed while it was converted, "
+                      "not the job.")
+                       .arg(docName);
+    if (!reason.isEmpty())
+        text += QLatin1Char(' ') + reason;
+    return text + QLatin1Char(' ') +
+           tr("The job is converted again with the next print job, or at the next start of Print Relay.");
 }
 
 void MainController::ConversionFromPSToPDFFinished()

@@ -3,9 +3,10 @@
 // settles each job's output path by the PDF-creation settings, runs one
 // conversion thread per job (at most five at once) with a progress window,
 // opens the result as the settings say and reports failures. A job that
-// failed for the installation's fault (PDFCreationThread) stays claimed in
-// the spool folder and is tried again ahead of the next job that comes, or
-// at the next start; the user is told once a run why it waits. Where the
+// failed for a fault not its own (PDFCreationThread: its folder, the machine,
+// the installation) stays claimed in the spool folder and is tried again
+// ahead of the next job that comes, once the options are changed, or at the
+// next start; the user is told once a run why it waits. Where the
 // desktop has a system tray, an icon there offers the options window, the
 // PDFs of this run (up to five, each with a submenu to open it) and "Exit";
 // without a tray the relay converts all the same.
@@ -66,6 +67,10 @@ public:
     // What the user is told of a job that waits for the installation to be
     // mended.
     static QString WaitingJobText(const QString& docName);
+    // ... of a job whose PDF's folder takes no file, with the folder and the
+    // reason in words; of a job the machine failed.
+    static QString WaitingForFolderText(const QString& docName, const QString& reason);
+    static QString WaitingForMachineText(const QString& docName, const QString& reason);
     // The jobs that failed for the installation's fault, in the order they
     // came: still claimed, tried again ahead of the next job.
     const QList<PrintingJob>& WaitingJobs() const { return m_waiting; }
@@ -78,6 +83,8 @@ public slots:
     // and what was done with it.
     void SpoolFileRejected(QString name, QString reason, QString done);
     void EnqueuePrintingRequest(PrintingJob job);
+    // Hands the waiting jobs on again (the settings changed).
+    void RetryWaitingJobs();
     void Quit(bool beSilent = false);
 
 private slots:
@@ -106,6 +113,8 @@ private:
     void OpenFileContainingFolder(const QString& path);
     void CheckForClosing();
     void ReportError(const Error& error);
+    // Queues the waiting jobs still in the spool folder, in their order.
+    void EnqueueWaitingJobs();
     // Removes the job's spool file; a job dropped because the relay quits is
     // left for the next start.
     void DropJob(const PrintingJob& job, bool keepForNextStart = false);

@@ -121,23 +121,28 @@ void MainDialog::OpenResultActionChanged()
 
 bool MainDialog::IsValidPath()
 {
+    return RefusedPath().isEmpty();
+}
+
+QString MainDialog::RefusedPath()
+{
     const QString text = m_pathEdit->text();
     if (text.isEmpty())
-        return true;
+        return QString();
     const QString folder = QFileInfo(AbsoluteCleanPath(text, QDir::homePath())).absolutePath();
     KWB_LOG << Message("\"") << Message(folder) << Message("\"");
-    if (QFileInfo(folder).isDir())
-        return true;
-    return QDir().mkpath(folder);
+    return OutputFolderFault(folder, true);
 }
 
 void MainDialog::OkClicked()
 {
-    if (IsValidPath()) {
+    const QString refused = RefusedPath();
+    if (refused.isEmpty()) {
         accept();
         return;
     }
-    ErrorMessageDialog::ShowError(tr("Cannot create \"") + m_pathEdit->text() + QStringLiteral("\""), this);
+    ErrorMessageDialog::ShowError(tr("Cannot create \"") + m_pathEdit->text() + QStringLiteral("\"\n\n") + refused,
+                                  this);
 }
 
 void MainDialog::CancelClicked()

@@ -4,7 +4,8 @@
 // PDF-creation options over the job's copies of the settings, so whatever is
 // changed here applies to that job only. Accepting creates the chosen folder
 // (a relative path counts from the home folder); a folder that cannot be
-// created keeps the dialog open with an error. ExistingPDFDialog asks what to
+// created or written (read-only, full) keeps the dialog open with an error
+// that names it and says why. ExistingPDFDialog asks what to
 // do with an existing file: replace it or take a numbered name. Paths are
 // shown as plain text. GUI thread only.
 
@@ -31,6 +32,9 @@ public:
     bool Exec();
     QString GetFileName() const;
     bool IsValidPath();
+    // Why the chosen path's folder cannot take the PDF (made when missing,
+    // then tried with a file written there), in words; empty when it can.
+    QString RefusedPath();
 
 public slots:
     void BrowseClicked();

@@ -3,6 +3,8 @@
 #include "KWB/Model/DebugLogger.h"
 #include "KWB/Model/ThreadStart.h"
 #include "KWB/PDFCreation/Model/PDFCreationProgressListener.h"
+#include "KWB/Util/Model/ErrorNames.h"
+#include "KWB/printrelay/FileNaming.h"
 
 #include "DOD/Util/Error.h"
 #include "pdfcreator/Error.h"
@@ -10,13 +12,16 @@
 #include "pdfcreator/ProgressListener.h"
 #include "pdfcreator/Util/FileSystem.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <unistd.h>
 
@@ -92,6 +97,56 @@ Error ConvertSoundJob(const PCR::Options& options, PCR::ProgressListener* listen
     }
 }
 
+// A failure to write the PDF into `folder` that a probe of the folder does
+// not show (a disk with room for the probe but not for the PDF, a folder at
+// the PDF's name): the entry that names a file of that folder, told in
+// words; else an empty string.
+QString FolderWriteFailure(const Error& error, const QString& folder)
+{
+    for (unsigned int i = 0; i < error.GetCount(); ++i) {
+        const QString path = QString::fromStdString(error.GetErrorMessage(i));
+        if (!Util::IsFileErrorCode(error.GetErrorCode(i)) || !path.startsWith(QLatin1Char('/')) ||
+            QFileInfo(path).absolutePath() != folder)
+            continue;
+        const QString reason = Util::SystemErrorText(error.GetSystemErrorCode(i));
+        const QString quoted = QStringLiteral("\"") + folder + QStringLiteral("\"");
+        return reason.isEmpty() ? QCoreApplication::translate("Corvanta::KWB::PDFCreationThread",
+                                                              "The folder %1 cannot take the PDF.")
+                                      .arg(quoted)
+                                : QCoreApplication::translate("Corvanta::KWB::PDFCreationThread",
+                                                              "The folder %1 cannot take the PDF: %2.")
+                                      .arg(quoted, reason);
+    }
+    return QString();
+}
+
+// The machine failed, not the job: memory or other resources ran out, or a
+// disk (the relay's own temporary folder's) was full or failed.
+bool IsMachineFailure(const Error& error)
+{
+    for (unsigned int i = 0; i < error.GetCount(); ++i) {
+        const ErrorCode code = error.GetErrorCode(i);
+        if (code == ERR_NOT_ENOUGH_MEMORY || code == ERR_NOT_ENOUGH_RESOURCES)
+            return true;
+        if (!Util::IsFileErrorCode(code))
+            continue;
+        switch (error.GetSystemErrorCode(i)) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+        case EIO:
+        case ENOMEM:
+        case EMFILE:
+        case ENFILE:
+        case EROFS:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 PDFCreationThread::PDFCreationThread(QObject* parent)
@@ -150,13 +205,16 @@ void PDFCreationThread::run()
     // Ghostscript ended from outside by the signals a session's end sends:
     // nothing the job can be blamed for.
     bool endedFromOutside = false;
+    // Ghostscript ended by the system for want of a resource: the file size
+    // limit (SIGXFSZ) or memory (the kernel's SIGKILL).
+    int endedBySystem = 0;
     try {
         PCR::PS2PDFInternal(m_options.GetOptions(), QDir::toNativeSeparators(m_job.copyPath).toStdWString(),
                             output.toStdWString(), std::wstring(), true, m_progressListener);
         if (staged && std::rename(QFile::encodeName(output).constData(), QFile::encodeName(target).constData()) != 0) {
             const int code = errno;
             ::unlink(QFile::encodeName(output).constData());
-            throw Error(ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, code, "the new PDF cannot replace the old one");
+            throw Error(ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, code, QFile::encodeName(target).toStdString());
         }
         done = true;
     } catch (const Error& error) {
@@ -166,6 +224,9 @@ void PDFCreationThread::run()
             if (error.entries[i].code == PCR::ERR_PROC_GET_EXIT_CODE &&
                 (error.entries[i].sec == SIGTERM || error.entries[i].sec == SIGHUP || error.entries[i].sec == SIGINT))
                 endedFromOutside = true;
+            else if (error.entries[i].code == PCR::ERR_PROC_GET_EXIT_CODE &&
+                     (error.entries[i].sec == SIGXFSZ || error.entries[i].sec == SIGKILL))
+                endedBySystem = int(error.entries[i].sec);
         m_lastError = Error(error);
     } catch (const DOD::Error& error) {
         m_lastError = Error(error);
@@ -174,21 +235,46 @@ void PDFCreationThread::run()
     } catch (...) {
         m_lastError = Error(ERR_UNKNOWN, __PRETTY_FUNCTION__, __LINE__);
     }
-    // A job that failed is the job's fault only when the installation still
-    // converts a sound job with the same settings; otherwise (Ghostscript or
-    // one of its resources missing, the engine's data moved aside, settings
-    // that no job can be made with) it waits for the installation to be
-    // mended.
-    m_waitsForInstall = false;
+    // A job that failed is the job's fault only when nothing else can be
+    // blamed: its PDF's folder takes a file, the machine did not fail (no
+    // memory, a full disk), and the installation still converts a sound job
+    // with the same settings (Ghostscript or one of its resources missing,
+    // the engine's data moved aside, settings that no job can be made with).
+    // Otherwise the job waits, kept, for the fault to be mended.
+    m_waiting = Waiting::No;
+    m_waitingReason.clear();
     if (!done && !m_userCancelled && !m_relayEnding && !endedFromOutside) {
-        StopOnly stop(m_userCancelled, m_relayEnding);
-        const Error sound = ConvertSoundJob(m_options.GetOptions(), &stop);
-        m_waitsForInstall = !sound.IsEmpty() && !m_userCancelled && !m_relayEnding;
-        if (m_waitsForInstall)
-            KWB_LOG << Message("A test page fails as the job did: ") << Message(sound);
+        const QString folder = QFileInfo(target).absolutePath();
+        m_waitingReason = OutputFolderFault(folder, true);
+        if (m_waitingReason.isEmpty())
+            m_waitingReason = FolderWriteFailure(m_lastError, folder);
+        if (!m_waitingReason.isEmpty()) {
+            m_waiting = Waiting::ForTheFolder;
+        } else if (endedBySystem != 0) {
+            m_waiting = Waiting::ForTheMachine;
+            m_waitingReason = QCoreApplication::translate("Corvanta::KWB::PDFCreationThread",
+                                                          "Ghostscript was ended by the system: %1.")
+                                  .arg(QString::fromLocal8Bit(::strsignal(endedBySystem)));
+        } else if (IsMachineFailure(m_lastError)) {
+            m_waiting = Waiting::ForTheMachine;
+            m_waitingReason = Util::GetErrorSentence(m_lastError);
+        } else {
+            StopOnly stop(m_userCancelled, m_relayEnding);
+            const Error sound = ConvertSoundJob(m_options.GetOptions(), &stop);
+            if (!sound.IsEmpty() && !m_userCancelled && !m_relayEnding) {
+                m_waiting = Waiting::ForTheInstallation;
+                KWB_LOG << Message("A test page fails as the job did: ") << Message(sound);
+            }
+        }
     }
-    m_kept = !done && !m_userCancelled && (m_relayEnding || endedFromOutside || m_waitsForInstall);
-    if (m_waitsForInstall)
+    m_kept = !done && !m_userCancelled && (m_relayEnding || endedFromOutside || m_waiting != Waiting::No);
+    if (m_waiting == Waiting::ForTheFolder)
+        KWB_LOG << Message("The job waits for its folder: ") << Message(m_job.psFilePath) << Message(" ")
+                << Message(m_waitingReason);
+    else if (m_waiting == Waiting::ForTheMachine)
+        KWB_LOG << Message("The job waits for the machine: ") << Message(m_job.psFilePath) << Message(" ")
+                << Message(m_waitingReason);
+    else if (m_waiting == Waiting::ForTheInstallation)
         KWB_LOG << Message("The job waits for the installation to be mended: ") << Message(m_job.psFilePath);
     else if (m_kept)
         KWB_LOG << Message("The relay ends: the job is left for its next start: ") << Message(m_job.psFilePath);

@@ -8,11 +8,13 @@
 // The spool file goes with a finished PDF, a conversion the user cancelled
 // (Cancel, the progress window's button) and one that failed on the job
 // itself (the user is shown the failure): such a job is never tried again.
-// A failure is the job's own when a one-page test job converts with the same
-// settings right after it; when the test job fails too, the fault is the
-// installation's (Ghostscript, its resources or the engine's data missing or
-// unreadable, settings no job can be made with) and the job waits for it to
-// be mended. A conversion that ends because the relay ends (Stop), or because
+// A failure is the job's own only when its PDF's folder takes a file (tried
+// for real: made when missing, a file written and synced there), the machine
+// did not fail (memory, a full or failing disk) and a one-page test job
+// converts with the same settings right after it. Otherwise the job waits,
+// kept, for its folder, the machine or the installation (Ghostscript, its
+// resources or the engine's data missing or unreadable, settings no job can
+// be made with) to be mended. A conversion that ends because the relay ends (Stop), or because
 // its Ghostscript was ended by the session's end (SIGTERM, SIGHUP or SIGINT),
 // and one that waits for the installation leave their claimed spool file in
 // place, so that the relay converts it again.
@@ -56,9 +58,21 @@ public:
     // After the thread has finished: whether the job's spool file was left
     // for the next start.
     bool KeptForNextStart() const { return m_kept; }
-    // After the thread has finished: whether the job failed for the
-    // installation's fault (and was kept).
-    bool WaitsForTheInstallation() const { return m_waitsForInstall; }
+    // Why a failed job was kept to be converted again.
+    enum class Waiting {
+        No,
+        ForTheFolder,       // its PDF's folder takes no file (read-only, full, cannot be made)
+        ForTheMachine,      // memory, a disk or another resource of the machine failed
+        ForTheInstallation, // a test page fails too
+    };
+    // After the thread has finished: why the failed job was kept, and what
+    // the user is told of it (the folder and the system's reason; empty for
+    // the installation, whose fault the controller words).
+    Waiting GetWaiting() const { return m_waiting; }
+    const QString& GetWaitingReason() const { return m_waitingReason; }
+    // After the thread has finished: whether the job failed for a fault not
+    // its own (and was kept).
+    bool WaitsForTheInstallation() const { return m_waiting != Waiting::No; }
 
 public slots:
     // The user's cancel: the job goes.
@@ -82,7 +96,8 @@ private:
     std::atomic<bool> m_userCancelled{false};
     std::atomic<bool> m_relayEnding{false};
     bool m_kept = false;
-    bool m_waitsForInstall = false;
+    Waiting m_waiting = Waiting::No;
+    QString m_waitingReason;
 };
 
 } // namespace KWB

@@ -166,6 +166,18 @@ float Centre(const Glyph& g)
     return g.fX + 0.5f * g.fWidth;
 }
 
+// Whether glyph b goes on the line of glyph a, drawn just before it: of a's
+// height, from a's start on to at most an em after its end, its baseline at
+// most a step of a tilted line above or below a's. The words of a tilted
+// line step up or down from one to the next: a line that rises is read on
+// from its start, not taken for text above it.
+bool ContinuesLineOf(const Glyph& a, const Glyph& b)
+{
+    const float h = std::fabs(a.fHeight);
+    return a.iRotation == 0 && b.iRotation == 0 && std::fabs(std::fabs(b.fHeight) - h) <= 0.2f * h && b.fX >= a.fX &&
+           b.fX <= Right(a) + h && std::fabs(b.fY - a.fY) <= static_cast<float>(Token::dTiltStepRate) * h;
+}
+
 // Whether `m` is a combining mark (or a letter that joins its character)
 // drawn without advance on `base`: on its row, and from its left edge to a
 // little after its right edge.
@@ -347,8 +359,8 @@ public:
     // A run of `count` glyphs whose largest top is `top` now stands right
     // before `at` (a glyph of block `block`); `runStart` is the run's first
     // glyph.
-    template <typename TopK> void Inserted(std::size_t block, Iterator at, Iterator runStart, std::size_t count,
-                                           float top, const TopK& topK)
+    template <typename TopK>
+    void Inserted(std::size_t block, Iterator at, Iterator runStart, std::size_t count, float top, const TopK& topK)
     {
         std::size_t j = block;
         if (blocks[j].start == at) {
@@ -473,6 +485,10 @@ void Draw::ChangeGlyphsOrder()
             const auto nextB = std::next(b);
             list.splice(u, list, first, nextB);
             b = nextB;
+            continue;
+        }
+        if (lowestTopK > botK(*b) && std::prev(b) != P && ContinuesLineOf(*std::prev(b), *b)) {
+            advance();
             continue;
         }
         if (lowestTopK > botK(*b)) {

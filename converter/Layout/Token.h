@@ -108,9 +108,9 @@ inline bool IsMathSign(char32_t c)
         (c >= 0x27F0 && c <= 0x27FF) || (c >= 0x2900 && c <= 0x2982) || (c >= 0x2999 && c <= 0x29D7) ||
         (c >= 0x29DC && c <= 0x29FB) || (c >= 0x29FE && c <= 0x2AFF) || (c >= 0x1D400 && c <= 0x1D7FF))
         return true;
-    for (const char32_t hole : {0x2102, 0x210A, 0x210B, 0x210C, 0x210D, 0x210E, 0x2110, 0x2111, 0x2112, 0x2115,
-                                0x2119, 0x211A, 0x211B, 0x211C, 0x211D, 0x2124, 0x2128, 0x212C, 0x212D, 0x212F,
-                                0x2130, 0x2131, 0x2133, 0x2134})
+    for (const char32_t hole :
+         {0x2102, 0x210A, 0x210B, 0x210C, 0x210D, 0x210E, 0x2110, 0x2111, 0x2112, 0x2115, 0x2119, 0x211A,
+          0x211B, 0x211C, 0x211D, 0x2124, 0x2128, 0x212C, 0x212D, 0x212F, 0x2130, 0x2131, 0x2133, 0x2134})
         if (c == hole)
             return true;
     return false;
@@ -176,6 +176,10 @@ public:
     // The fraction of a glyph height by which vertical tests lower tops and
     // raise bottoms.
     static constexpr double dYTopBotDiffRate = 0.13;
+    // The largest step of the baseline from one word to the next on a
+    // tilted line (the text layer of a page scanned a little askew, each
+    // word on a baseline of its own), in glyph heights.
+    static constexpr double dTiltStepRate = 0.2;
 
     // A fresh, empty token of `type` with the box's left edge, baseline and
     // top; its right edge is set by the glyphs appended, or by the caller.

@@ -707,6 +707,13 @@ private:
     void AbsorbGarbageUnderscore(const NewGlyph& g);
     // Word-break decision and storing (TokenizerAssembly.cpp).
     bool bJoinsCurrent(NewGlyph& g, bool overlapFlag);
+    // The step of the decision for dot leaders and asterisk runs in the
+    // current token: Break where the glyph starts a token of its own,
+    // Absorbed where the token's leader takes it, Continue otherwise. A
+    // leader found at the end of the token's text is taken off it (`n`, its
+    // length, and `last`, its last character, follow).
+    enum class LeaderStep { Continue, Break, Absorbed };
+    LeaderStep FollowLeaderInToken(NewGlyph& g, std::size_t& n, UCS2Char& last, float leftLimit, bool band);
     void AppendToCurrent(NewGlyph& g);
     // The steps of AppendToCurrent (TokenizerGlyphStoring.cpp), in the
     // order it runs them, over what they share.

@@ -188,6 +188,74 @@ bool StartsAnotherColumn(const Token& t, float x, float y, float h)
 
 } // namespace
 
+Tokenizer::LeaderStep Tokenizer::FollowLeaderInToken(NewGlyph& g, std::size_t& n, UCS2Char& last, float leftLimit,
+                                                     bool band)
+{
+    Token& t = *pCurrent;
+    const Options& options = pDocument->ConvOptions;
+    const bool keepAll = options.GetKeepAllSpaces();
+    const UCS2Char c = g.c;
+    const float x = g.x, w = g.w, h = g.h;
+    const int r = g.r;
+    if (c == u'.' && !keepAll && n > 0) {
+        std::size_t k = 0;
+        std::size_t dots = 1;
+        // Runs longer than a token is ever examined are not stripped.
+        while (k < n && k < kMaxTokenChars && (t.sText[n - 1 - k] == u'.' || t.sText[n - 1 - k] == u' ')) {
+            if (t.sText[n - 1 - k] == u'.')
+                ++dots;
+            ++k;
+        }
+        if (dots >= 4) {
+            if (!(r == 0 && options.GetDotsAfterToken())) {
+                // The leader becomes a token of its own, once: a token of
+                // dots only takes the dots that follow.
+                if (n > k)
+                    return LeaderStep::Break;
+            } else if (t.fDotsEndX < 0.0f && n > k && k < kMaxTokenChars) {
+                // The leader keeps the dots taken off the text, a blank
+                // where a dot stands a word gap after what precedes it (a
+                // blank of the text stands where the glyph before it ends).
+                t.AddLeaderCharsOf(t, n - k, t.vCharX[n - k], 0.1f * h);
+                t.fDotsEndX = t.fXMaxRaw;
+                t.fXMaxRaw = t.fXMaxClosed = t.vCharX[n - k];
+                // Each removal moves the right edges to the removed
+                // character's x: the last one leaves them where the leader
+                // starts.
+                for (std::size_t i = 0; i < k; ++i)
+                    t.RemoveLastChar();
+                n = t.sText.size();
+                last = n > 0 ? t.sText[n - 1] : 0;
+            }
+        }
+    }
+    if (t.fDotsEndX > 0.0f && c != u' ' && c != u'.')
+        return LeaderStep::Break;
+    if (n > 0 && c == u'*' && options.GetEliminateRepeatedChars() && !options.GetEliminateRepeatedForExcelOnly()) {
+        std::size_t stars = 1;
+        for (std::size_t k = n; k > 0 && (t.sText[k - 1] == u'*' || t.sText[k - 1] == u' ') && n - k < kMaxTokenChars;
+             --k)
+            if (t.sText[k - 1] == u'*')
+                ++stars;
+        if (stars > 3)
+            return LeaderStep::Break;
+    }
+    if (options.GetDotsAfterToken() && (c == u' ' || c == u'.') && r == 0 && t.fDotsEndX > t.fXMaxRaw) {
+        const float a = c == u'.' ? 2.0f * t.fAvgCharWidth : t.fAvgCharWidth;
+        if (t.fDotsEndX + g.f * a > x && x > leftLimit && band) {
+            t.AddLeaderChar(c, GlyphFontId(g, c), x, t.fDotsEndX, 0.1f * h);
+            if (c == u'.' && x + w > t.fDotsEndX)
+                t.fDotsEndX = x + w;
+            // Absorbed by the leader: nothing more to do with the glyph.
+            g.c = 0xFFFF;
+            return LeaderStep::Absorbed;
+        }
+        return LeaderStep::Break;
+    }
+
+    return LeaderStep::Continue;
+}
+
 bool Tokenizer::bJoinsCurrent(NewGlyph& g, bool overlapFlag)
 {
     Token& t = *pCurrent;
@@ -236,8 +304,7 @@ bool Tokenizer::bJoinsCurrent(NewGlyph& g, bool overlapFlag)
         if (NumberText(t.sText, true, europ, uNotNumberAt)) {
             g.f *= 0.8f;
             g.s *= 0.8f;
-        } else if (g.courierName && g.fontId == t.vFontIds[n - 1] &&
-                   !(g.font() && g.font()->isFixedPitchByWidths)) {
+        } else if (g.courierName && g.fontId == t.vFontIds[n - 1] && !(g.font() && g.font()->isFixedPitchByWidths)) {
             // A Courier's letters touch and its words stand a letter apart;
             // a face known fixed only by its widths keeps the common gap.
             g.f *= 0.7f;
@@ -285,61 +352,8 @@ bool Tokenizer::bJoinsCurrent(NewGlyph& g, bool overlapFlag)
     }
 
     // Dot leaders and asterisk runs.
-    if (c == u'.' && !keepAll && n > 0) {
-        std::size_t k = 0;
-        std::size_t dots = 1;
-        // Runs longer than a token is ever examined are not stripped.
-        while (k < n && k < kMaxTokenChars && (t.sText[n - 1 - k] == u'.' || t.sText[n - 1 - k] == u' ')) {
-            if (t.sText[n - 1 - k] == u'.')
-                ++dots;
-            ++k;
-        }
-        if (dots >= 4) {
-            if (!(r == 0 && options.GetDotsAfterToken())) {
-                // The leader becomes a token of its own, once: a token of
-                // dots only takes the dots that follow.
-                if (n > k)
-                    return false;
-            } else if (t.fDotsEndX < 0.0f && n > k && k < kMaxTokenChars) {
-                // The leader keeps the dots taken off the text, a blank
-                // where a dot stands a word gap after what precedes it (a
-                // blank of the text stands where the glyph before it ends).
-                t.AddLeaderCharsOf(t, n - k, t.vCharX[n - k], 0.1f * h);
-                t.fDotsEndX = t.fXMaxRaw;
-                t.fXMaxRaw = t.fXMaxClosed = t.vCharX[n - k];
-                // Each removal moves the right edges to the removed
-                // character's x: the last one leaves them where the leader
-                // starts.
-                for (std::size_t i = 0; i < k; ++i)
-                    t.RemoveLastChar();
-                n = t.sText.size();
-                last = n > 0 ? t.sText[n - 1] : 0;
-            }
-        }
-    }
-    if (t.fDotsEndX > 0.0f && c != u' ' && c != u'.')
-        return false;
-    if (n > 0 && c == u'*' && options.GetEliminateRepeatedChars() && !options.GetEliminateRepeatedForExcelOnly()) {
-        std::size_t stars = 1;
-        for (std::size_t k = n; k > 0 && (t.sText[k - 1] == u'*' || t.sText[k - 1] == u' ') && n - k < kMaxTokenChars;
-             --k)
-            if (t.sText[k - 1] == u'*')
-                ++stars;
-        if (stars > 3)
-            return false;
-    }
-    if (options.GetDotsAfterToken() && (c == u' ' || c == u'.') && r == 0 && t.fDotsEndX > t.fXMaxRaw) {
-        const float a = c == u'.' ? 2.0f * t.fAvgCharWidth : t.fAvgCharWidth;
-        if (t.fDotsEndX + g.f * a > x && x > leftLimit && band) {
-            t.AddLeaderChar(c, GlyphFontId(g, c), x, t.fDotsEndX, 0.1f * h);
-            if (c == u'.' && x + w > t.fDotsEndX)
-                t.fDotsEndX = x + w;
-            // Absorbed by the leader: nothing more to do with the glyph.
-            g.c = 0xFFFF;
-            return true;
-        }
-        return false;
-    }
+    if (const LeaderStep leader = FollowLeaderInToken(g, n, last, leftLimit, band); leader != LeaderStep::Continue)
+        return leader == LeaderStep::Absorbed;
 
     // Vertical reference and the raised flag.
     g.refH = t.fCharHeight;

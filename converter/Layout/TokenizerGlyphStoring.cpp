@@ -103,6 +103,41 @@ bool OnLineOfItsSize(const Document& document, const Token& t, UCS2Char c, UCS2C
     return t.sText.size() == 1;
 }
 
+// Whether a letter or figure c of size S at x on baseline y, h high, goes
+// on a tilted line from the token's last character: the text layer
+// of a page scanned a little askew sets each word on a baseline of its own,
+// a step above or below the last, the steps adding up along the line (and
+// each word in the size that fits its box). Set a blank or a word gap after
+// that character, of about its size, on a baseline at most a step from its
+// own, the glyph starts the next word of the line, neither an index nor a
+// line of its own.
+bool GoesOnTiltedLine(const Document& document, const Token& t, UCS2Char c, UCS2Char next, float x, float y, float h,
+                      int S)
+{
+    // The least gap that sets two words apart there, in ems.
+    constexpr float kWordGap = 0.15f;
+    const std::size_t n = t.sText.size();
+    if (!t.HasInk() || t.vCharX.size() != n || t.vFontIds.size() != n || S <= 0 ||
+        !(IsLetterGlyph(c, next) || IsDigit(c)))
+        return false;
+    const float em = std::fabs(h);
+    bool apart = x - t.fXMaxClosed > kWordGap * em;
+    std::size_t m = n;
+    for (; m > 0 && IsSpace(t.sText[m - 1]); --m)
+        apart = true;
+    if (m == 0 || !apart)
+        return false;
+    const std::size_t i = m - 1;
+    for (const Token::SubSupScript& r : t.vSubSupScripts)
+        if (r.iFirst <= static_cast<std::int32_t>(i) && static_cast<std::int32_t>(i) <= r.iLast)
+            return false;
+    int size = 0;
+    if (!TrackerSize(document, t.vFontIds[i], size) || 5 * size < 4 * S || 4 * size > 5 * S)
+        return false;
+    const Token::CharInk& ink = t.vCharInk[i];
+    return ink.bBaseline && std::fabs(ink.fBaseline - y) <= static_cast<float>(Token::dTiltStepRate) * em;
+}
+
 // Whether the token's text so far is raised or lowered indices alone, from
 // its first character on, each clearly smaller than a glyph of size S (a
 // footnote's mark at the start of its text, an isotope's mass number).
@@ -371,9 +406,12 @@ bool Tokenizer::bRaisedOrLoweredBreaks(GlyphAppend& st)
         const float dxClosed = std::fabs(st.x - t.fXMaxClosed);
         // A glyph of the size of the text before it, on that text's
         // own line, goes on on it wherever the token's baseline lies:
-        // the token takes that line's baseline.
+        // the token takes that line's baseline. So does a word that goes
+        // on a tilted line.
         const bool offBaseline = st.y - t.fYBottom > 1.0f || t.fYBottom - st.y > 0.25f * cs;
-        st.onLine = sameSize && offBaseline && !g.V && OnLineOfItsSize(*pDocument, t, g.c, g.next, st.y, st.h, g.S);
+        st.onLine = offBaseline && !g.V &&
+                    ((sameSize && OnLineOfItsSize(*pDocument, t, g.c, g.next, st.y, st.h, g.S)) ||
+                     GoesOnTiltedLine(*pDocument, t, g.c, g.next, st.x, st.y, st.h, g.S));
         if (sameSize && dxClosed >= 0.5f * cw && t.fYBottom - st.y > 0.25f * cs && !g.V && !st.onLine) {
             breaks = true;
         } else if ((g.S < lo || (g.S < hi && dxClosed < 0.5f * cw)) && offBaseline && !g.V && !st.onLine) {

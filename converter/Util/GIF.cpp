@@ -2,9 +2,11 @@
 
 #include "converter/Error.h"
 #include "converter/Util/File.h"
+#include "converter/Util/StringConv.h"
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -55,12 +57,15 @@ struct GIF {
     // bits, code in the lower 12; all ones is empty.
     std::vector<std::uint32_t> hashTable;
     std::unique_ptr<File> file;
+    // The file's path, for the errors of its writes.
+    std::string path;
 };
 
 void Put(GIF& gif, const unsigned char* bytes, std::size_t length)
 {
+    errno = 0;
     if (gif.write(gif.userData, bytes, length) != length)
-        throw Error(ERR_FILE_IO, CORVANTA_HERE);
+        throw Error(ERR_FILE_IO, CORVANTA_HERE, errno ? errno : EIO, gif.path);
 }
 
 void PutU16(unsigned char* out, unsigned value)
@@ -402,6 +407,7 @@ void* GIFStart(const std::wstring& path, unsigned short height, unsigned short w
     gif->screenWidth = width;
     gif->screenHeight = height;
     gif->file.reset(new File(path, true, false, true, true));
+    gif->path = ToU8(path);
     FILE* stream = gif->file->GetHandle();
     std::setvbuf(stream, nullptr, _IOFBF, 16384);
     gif->write = &GIFFileWriter;

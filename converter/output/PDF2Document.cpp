@@ -351,6 +351,9 @@ void PDF2Document::Run(ConversionType type, const std::wstring& path, ProgressMo
         }
         pDoc->LinesToOutput = false;
         pDoc->ImagesToBackground = false;
+        // The pages are done: the last step says so (and asks for a cancel)
+        // before the package or file is finished, which takes its own time.
+        run.progress->SetProgress(4 * static_cast<int>(selected));
 
         if (run.isPPTX)
             ClosePPTX(run);

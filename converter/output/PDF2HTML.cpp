@@ -736,6 +736,9 @@ void PDF2HTML::Convert(const std::wstring& path, U8String& result, ProgressMonit
             page.reset();
             doc.PageDone(n);
         }
+        // The pages are done: the last step says so (and asks for a cancel)
+        // before the head and the spooled body are written out.
+        progress.SetProgress(4 * static_cast<int>(run.pageCount));
 
         out << "-->\n</style>\n"
             << "<script type=\"text/javascript\" src=\""
@@ -744,6 +747,8 @@ void PDF2HTML::Convert(const std::wstring& path, U8String& result, ProgressMonit
             << "</head>\n";
         out << std::setprecision(2) << "<body>\n";
         body.CopyTo([&](const char* bytes, std::size_t size) {
+            if (progress.InterruptionRequested())
+                throw Error(ERR_ABORTED, CORVANTA_HERE);
             out.write(bytes, static_cast<std::streamsize>(size));
             CheckWritten();
         });

@@ -28,8 +28,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
+#include <future>
 #include <iomanip>
 #include <limits>
+#include <thread>
 #include <vector>
 
 namespace Corvanta {
@@ -438,7 +441,10 @@ void PDF2OOoImpress::FlushEntry()
         return;
     const std::string text = m_entry.str();
     m_entry.str("");
-    ArchiveWrite(m_archive, text);
+    if (m_deflating)
+        m_deflating->Write(text.data(), text.size());
+    else
+        ArchiveWrite(m_archive, text);
 }
 
 void PDF2OOoImpress::CloseFileInArchive()
@@ -473,7 +479,9 @@ void PDF2OOoImpress::CreateODP(const std::wstring& path, ProgressMonitor* monito
         ArchiveCurrentFileOpen(m_archive, L"mimetype", false);
         ArchiveWrite(m_archive, "application/vnd.oasis.opendocument.presentation");
         ArchiveCurrentFileClose(m_archive);
-        CreateStyles(monitor);
+        // styles.xml comes next but holds the size of the largest page as
+        // drawing leaves it: content.xml and the pictures are deflated
+        // aside as the pages are drawn once, and stored after it.
         CreateContentAndImages(progress, monitor);
         CreateManifest();
         ArchiveFilePtr archive = m_archive;
@@ -510,22 +518,34 @@ void PDF2OOoImpress::SettleMeasures(PageNumber n, ProgressMonitor* monitor)
     page->Release();
 }
 
+void PDF2OOoImpress::Measure(PageNumber n)
+{
+    const Page::Ptr page = m_doc->GetPage(n);
+    m_width = std::max(m_width, page->GetPageWidth(true));
+    m_length = std::max(m_length, page->GetPageLength(true));
+}
+
 void PDF2OOoImpress::CreateStyles(ProgressMonitor* monitor)
+{
+    m_width = 0;
+    m_length = 0;
+    for (const auto& entry : m_doc->Selections) {
+        SettleMeasures(entry.first, monitor);
+        Measure(entry.first);
+    }
+    WriteStyles();
+}
+
+void PDF2OOoImpress::WriteStyles()
 {
     OpenFileInArchive(L"styles.xml");
     Write("<?xml version=\"1.0\" encoding=\"UTF-8\" ?> \n");
     Write(RootStart("office:document-styles", true));
     Write("<office:styles>\n");
-    m_width = 0;
-    m_length = 0;
     for (const auto& entry : m_doc->Selections) {
         const PageNumber n = entry.first;
         Write("\t<draw:fill-image draw:name=\"bg" + std::to_string(n) + "\" xlink:href=\"Pictures/bg" + Padded(n, 6) +
               ".jpg\" xlink:type=\"simple\" xlink:show=\"embed\" xlink:actuate=\"onLoad\"/>\n");
-        const Page::Ptr page = m_doc->GetPage(n);
-        SettleMeasures(n, monitor);
-        m_width = std::max(m_width, page->GetPageWidth(true));
-        m_length = std::max(m_length, page->GetPageLength(true));
     }
     Write("</office:styles>\n");
     Write("<office:automatic-styles> \n<style:page-layout style:name=\"PM1\"> \n"
@@ -573,13 +593,68 @@ Token* PDF2OOoImpress::PreparePage(PageNumber n)
     return chain;
 }
 
+struct PDF2OOoImpress::Pictures {
+    struct Entry {
+        std::string name;
+        const char* type;
+        std::uint32_t crc;
+        std::uint64_t size, deflated;
+    };
+    struct Deflated {
+        std::string bytes;
+        std::uint32_t crc = 0;
+        std::uint64_t size = 0;
+    };
+    struct Running {
+        std::string name;
+        const char* type;
+        std::future<Deflated> done;
+    };
+
+    BodySpool spool;
+    std::vector<Entry> entries;
+    // Pictures being deflated, in the order made; at most `limit` at once,
+    // so that the pictures held whole stay few.
+    std::deque<Running> running;
+    std::size_t limit = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+
+    void Add(const std::string& name, const char* type, const char* bytes, std::size_t size)
+    {
+        while (running.size() >= limit)
+            CollectOne();
+        running.push_back({name, type, std::async(std::launch::async, [data = std::string(bytes, size)] {
+                               Deflated out;
+                               ArchiveDeflated deflater(
+                                   [&out](const char* piece, std::size_t n) { out.bytes.append(piece, n); });
+                               deflater.Write(data.data(), data.size());
+                               deflater.Finish();
+                               out.crc = deflater.Crc();
+                               out.size = deflater.Size();
+                               return out;
+                           })});
+    }
+    void CollectOne()
+    {
+        Running job = std::move(running.front());
+        running.pop_front();
+        const Deflated made = job.done.get();
+        spool.Page().write(made.bytes.data(), static_cast<std::streamsize>(made.bytes.size()));
+        spool.Keep();
+        entries.push_back({job.name, job.type, made.crc, made.size, made.bytes.size()});
+    }
+    void CollectAll()
+    {
+        while (!running.empty())
+            CollectOne();
+    }
+};
+
 void PDF2OOoImpress::AddPicture(const std::string& name, const char* type, const char* bytes, std::size_t size)
 {
     if (m_pictures) {
-        // Kept for the package until content.xml is complete.
-        m_pictures->spool.Page().write(bytes, static_cast<std::streamsize>(size));
-        m_pictures->spool.Keep();
-        m_pictures->entries.push_back({name, type, size});
+        // Deflated meanwhile; kept for the package until content.xml is
+        // complete.
+        m_pictures->Add(name, type, bytes, size);
         return;
     }
     std::wstring entry = ToWStr(name);
@@ -609,10 +684,17 @@ void PDF2OOoImpress::CreatePageBackgroundBitmap(PageNumber pageNo, std::shared_p
                jpeg.Size());
 }
 
-ImageConverter::Ptr PDF2OOoImpress::Bitmap(Token* token) const
+ImageConverter::Ptr PDF2OOoImpress::Bitmap(Token* token, bool take) const
 {
     if (!token->pImage)
         return nullptr;
+    const auto kept = m_pageBitmaps.find(token);
+    if (kept != m_pageBitmaps.end()) {
+        ImageConverter::Ptr bitmap = kept->second;
+        if (take)
+            m_pageBitmaps.erase(kept);
+        return bitmap;
+    }
     // A picture refused for its own data or size is left out of the slide
     // and of the package alike; the page goes on.
     ImageConverter::Ptr bitmap;
@@ -623,6 +705,8 @@ ImageConverter::Ptr PDF2OOoImpress::Bitmap(Token* token) const
     });
     if (!bitmap || !bitmap->IsLoaded())
         return nullptr;
+    if (!take)
+        m_pageBitmaps[token] = bitmap;
     return bitmap;
 }
 
@@ -630,7 +714,7 @@ void PDF2OOoImpress::CreatePicture(Token* token)
 {
     if (!token)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    const ImageConverter::Ptr bitmap = Bitmap(token);
+    const ImageConverter::Ptr bitmap = Bitmap(token, true);
     if (!bitmap)
         return;
     unsigned char* data = nullptr;
@@ -648,7 +732,23 @@ void PDF2OOoImpress::CreatePicture(Token* token)
 
 void PDF2OOoImpress::CreateContentAndImages(ProgressMonitorWrapper& progress, ProgressMonitor* monitor)
 {
-    OpenFileInArchive(L"content.xml");
+    if (!m_archive)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    // content.xml deflated as it is written, into a spool of its own.
+    BodySpool content;
+    ArchiveDeflated deflater([&content](const char* bytes, std::size_t size) {
+        content.Page().write(bytes, static_cast<std::streamsize>(size));
+        content.Keep();
+    });
+    m_entry.str("");
+    m_entryName = L"content.xml";
+    m_deflating = &deflater;
+    struct StopDeflating {
+        ArchiveDeflated*& deflating;
+        ~StopDeflating() { deflating = nullptr; }
+    } stop{m_deflating};
+    m_width = 0;
+    m_length = 0;
     WriteContentHeader();
     WriteContentStylesStart();
     // Each selected page in turn is drawn, analysed once, written and let
@@ -667,6 +767,7 @@ void PDF2OOoImpress::CreateContentAndImages(ProgressMonitorWrapper& progress, Pr
         const PageNumber n = entry.first;
         m_pageNumber = n;
         DrawSelectedPageOnly(*m_doc, n, monitor, m_method);
+        Measure(n);
         // A step of progress (and a chance to cancel) opens each part.
         const auto step = [&]() { progress.SetProgress(++m_progress); };
         step();
@@ -695,38 +796,53 @@ void PDF2OOoImpress::CreateContentAndImages(ProgressMonitorWrapper& progress, Pr
         m_pictures = nullptr;
         picture = m_pictureNo;
 
+        m_pageBitmaps.clear();
         ++m_pageIndex;
         m_doc->GetPage(n)->Flush(true, true);
         m_doc->GetPage(n)->Release();
     }
+    // The pages are done: the last step says so (and asks for a cancel)
+    // before the slides and pictures are written into the package.
+    progress.SetProgress(3 * static_cast<int>(m_doc->GetPagesNum()));
     Write("</office:automatic-styles>\n");
     Write("<office:body><office:presentation>\n");
-    body.CopyTo([&](const char* bytes, std::size_t size) { Write(std::string(bytes, size)); });
+    FlushEntry();
+    body.CopyTo([&](const char* bytes, std::size_t size) { deflater.Write(bytes, size); });
     Write("<presentation:settings presentation:mouse-visible=\"false\" />\n</office:presentation>\n"
           "</office:body>\n</office:document-content>\n");
-    CloseFileInArchive();
+    FlushEntry();
+    deflater.Finish();
+    m_deflating = nullptr;
+    pictures.CollectAll();
+
+    // The package: styles.xml, content.xml, then the pictures in the order
+    // made, each its own entry; all of them deflated already but styles.xml.
+    WriteStyles();
+    ArchiveDeflatedFileOpen(m_archive, L"content.xml");
+    content.CopyTo([&](const char* bytes, std::size_t size) {
+        ArchiveWriteN(m_archive, reinterpret_cast<const unsigned char*>(bytes), static_cast<std::uint32_t>(size));
+    });
+    ArchiveDeflatedFileClose(m_archive, deflater.Crc(), deflater.Size());
     m_entries.push_back({"content.xml", "text/xml"});
 
-    // The pictures, in the order made, each its own entry.
     std::size_t next = 0;
-    std::size_t left = 0;
+    std::uint64_t left = 0;
     pictures.spool.CopyTo([&](const char* bytes, std::size_t size) {
-        while (size > 0) {
+        while (size > 0 || (left == 0 && next < pictures.entries.size() && pictures.entries[next].deflated == 0)) {
             if (left == 0) {
                 if (next >= pictures.entries.size())
                     throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
-                std::wstring name = ToWStr(pictures.entries[next].name);
-                std::replace(name.begin(), name.end(), L'/', L'\\');
-                OpenFileInArchive(name);
-                left = pictures.entries[next].size;
+                ArchiveDeflatedFileOpen(m_archive, ToWStr(pictures.entries[next].name));
+                left = pictures.entries[next].deflated;
             }
-            const std::size_t n = std::min(left, size);
-            Write(std::pair<const char*, const unsigned long>(bytes, static_cast<unsigned long>(n)));
+            const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, size));
+            if (n > 0)
+                ArchiveWriteN(m_archive, reinterpret_cast<const unsigned char*>(bytes), static_cast<std::uint32_t>(n));
             bytes += n;
             size -= n;
             left -= n;
             if (left == 0) {
-                CloseFileInArchive();
+                ArchiveDeflatedFileClose(m_archive, pictures.entries[next].crc, pictures.entries[next].size);
                 m_entries.push_back({pictures.entries[next].name, pictures.entries[next].type});
                 ++next;
             }

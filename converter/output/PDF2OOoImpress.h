@@ -15,6 +15,7 @@
 #include "converter/Util/Archive.h"
 #include "converter/output/PageOutputSupport.h"
 
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -115,21 +116,19 @@ private:
     struct Pass;
     // Pictures made while content.xml is open: their bytes one after
     // another, and their names, media types and sizes.
-    struct Pictures {
-        struct Entry {
-            std::string name;
-            const char* type;
-            std::size_t size;
-        };
-        BodySpool spool;
-        std::vector<Entry> entries;
-    };
+    // The pictures made while content.xml is open, deflated on threads of
+    // their own as they are made: their deflated bytes one after another,
+    // and their names, media types and sizes. Defined with the writer.
+    struct Pictures;
     // Where Write writes while set: a page's slide for later.
     BodySpool* m_body = nullptr;
     // Where AddPicture keeps pictures while set.
     Pictures* m_pictures = nullptr;
     Options::FormConversionMethod m_method = Options::FormConversionNothing;
     std::ostringstream m_entry;
+    // Where FlushEntry hands the current entry's text while set, instead of
+    // the archive.
+    ArchiveDeflated* m_deflating = nullptr;
     std::wstring m_entryName;
     // The largest page over the selected pages, in whole points.
     unsigned m_width = 0;
@@ -137,6 +136,10 @@ private:
 
     void FlushEntry();
     void SettleMeasures(PageNumber n, ProgressMonitor* monitor);
+    // Takes page n's measures into the largest page's.
+    void Measure(PageNumber n);
+    // styles.xml for the largest page measured.
+    void WriteStyles();
     // A picture entry of the package (`name` with "/", its media type):
     // into the package now, or into m_pictures while set.
     void AddPicture(const std::string& name, const char* type, const char* bytes, std::size_t size);
@@ -148,8 +151,11 @@ private:
     // The fo:text-align of the run from first to last.
     const char* ParagraphAlign(Token* first, Token* last) const;
     Token* ColumnRunEnd(Token* first) const;
-    // The token's picture as a bitmap, empty when it cannot be made.
-    std::shared_ptr<class ImageConverter> Bitmap(Token* token) const;
+    // The token's picture as a bitmap, empty when it cannot be made. The
+    // bitmaps made for the slide are kept for the page's pictures, which
+    // take them (`take`).
+    std::shared_ptr<class ImageConverter> Bitmap(Token* token, bool take = false) const;
+    mutable std::map<const Token*, std::shared_ptr<class ImageConverter>> m_pageBitmaps;
     // Loads and analyses the page once for its three parts; its chain.
     Token* PreparePage(PageNumber n);
     void WriteSpans(Token* token, bool prefix, double breakBelow);

@@ -81,13 +81,19 @@ CAD_Error WriteStaged(const std::string& path, const std::string& bytes)
     if (fd < 0)
         return cCAD_CreateOutput;
     const bool written = WriteAll(fd, bytes);
+    int error = written ? 0 : errno;
     const bool closed = ::close(fd) == 0;
+    if (written && !closed)
+        error = errno;
     if (!written || !closed) {
         ::unlink(staged.c_str());
+        errno = error;
         return cCAD_WriteOutput;
     }
     if (::rename(staged.c_str(), path.c_str()) != 0) {
+        error = errno;
         ::unlink(staged.c_str());
+        errno = error;
         return cCAD_RenameOutput;
     }
     return cCAD_OK;

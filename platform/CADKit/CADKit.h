@@ -42,7 +42,7 @@ constexpr CAD_Error cCAD_Unsupported = 22;   // a known record in a form the kit
 constexpr CAD_Error cCAD_BadHandle = 23;     // a missing, malformed, zero or repeated handle
 constexpr CAD_Error cCAD_MissingRecord = 24; // a layer, block record or table an entity or the header needs
 constexpr CAD_Error cCAD_UnexpectedGroup = 25; // a group out of its place in the section structure
-// Writing the DWG.
+// Writing the DWG; after each of these errno holds the system's error.
 constexpr CAD_Error cCAD_CreateOutput = 30; // the new file beside the output cannot be created
 constexpr CAD_Error cCAD_WriteOutput = 31;  // writing or closing it failed
 constexpr CAD_Error cCAD_RenameOutput = 32; // it cannot be renamed over the output path

@@ -74,7 +74,8 @@ TEST_F(DocumentTest, HeaderVersionOutsideTheTableIsReadAsTheNewest)
     EXPECT_EQ(Open(WithXRef(SimpleDocument("2.0")), true)->GetFormat().newerVersion, "2.0");
     ExpectDODError([&] { Open("no header at all, startxref 0"); }, ERR_PDF_STRUCTURE);
     ExpectDODError([&] { Document(nullptr, false, nullptr, 0, Options()); }, ERR_WRONG_PARAM);
-    ExpectDODError([&] { Open(""); }, ERR_WRONG_PARAM);
+    // An empty file holds no PDF: damage, as a file without a header is.
+    ExpectDODError([&] { Open(""); }, ERR_PDF_STRUCTURE);
 }
 
 TEST_F(DocumentTest, VersionComesFromHeaderAndCatalog)

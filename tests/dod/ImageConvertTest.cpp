@@ -630,6 +630,32 @@ TEST_F(ImageConvertTest, TintedImagesConvertEachColourAsAlone)
     }
 }
 
+// A tinted image of more colours than the conversion keeps at once (90,000
+// colours of two 16-bit tints) converts as its rows do one at a time: the
+// colours the conversion lets go and meets again come out the same.
+TEST_F(ImageConvertTest, TintedImagesOfManyColoursConvertAsTheirRowsAlone)
+{
+    Put(61, Stream("<< /FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1] >>", "{ 2 copy mul 3 1 roll exch }"));
+    const ADP::ColorSpacePtr space = Space("[/DeviceN [/A /B] /DeviceRGB 61 0 R]");
+    const std::uint32_t width = 300, height = 300;
+    std::vector<unsigned> values;
+    for (std::uint32_t p = 0; p < width * height; ++p) {
+        // Every colour of the first half again in the second.
+        const std::uint32_t q = p % (width * height / 2 + 7);
+        values.push_back(q * 37 % 65536);
+        values.push_back(q * 101 % 65521);
+    }
+    const Bytes whole = Convert(space, width, height, 16, Packed(values, width, 2, 16), DAL::CM_RGB, DAL::CS_SRGB);
+    const std::size_t stride = std::size_t(width) * 3;
+    ASSERT_EQ(whole.size(), stride * height);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const std::vector<unsigned> row(values.begin() + std::ptrdiff_t(y) * width * 2,
+                                        values.begin() + std::ptrdiff_t(y + 1) * width * 2);
+        const Bytes alone = Convert(space, width, 1, 16, Packed(row, width, 2, 16), DAL::CM_RGB, DAL::CS_SRGB);
+        ASSERT_TRUE(std::equal(alone.begin(), alone.end(), whole.begin() + std::ptrdiff_t(y * stride))) << "row " << y;
+    }
+}
+
 // An image whose Decode array turns some components over converts as the
 // image of the turned samples without one: tints and indices are what the
 // Decode array makes of the samples, in every family that reads them.

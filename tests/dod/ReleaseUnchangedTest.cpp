@@ -3,7 +3,9 @@
 // by someone else stays; changes reach the saved file; an object read again
 // after it went is the object it was, under the same references.
 
+#include "DOD/ADP/Dictionary_Annotation.h"
 #include "DOD/ADP/Dictionary_Font.h"
+#include "DOD/ADP/Dictionary_InteractiveForm_Field.h"
 #include "DOD/ADP/Dictionary_Page.h"
 #include "DOD/ADP/Dictionary_Resource.h"
 #include "DOD/ADP/Integer.h"
@@ -182,6 +184,105 @@ TEST_F(ReleaseUnchangedTest, ChangedPinnedAndSharedObjectsStayAndChangesAreSaved
         } else {
             EXPECT_EQ(changed, before);
         }
+    }
+}
+
+// A page's annotations in the shapes files hold them: "Annots" an object of
+// its own or a direct array; links whose actions, destinations and border
+// styles are direct dictionaries; a widget with its appearance, its
+// appearance characteristics and its additional actions; a markup with its
+// popup; a link with a "PA" action and quadrilaterals. Once a reader is done
+// with the page, the annotations that were read with it go with it, and
+// each reads back as it read before.
+TEST_F(ReleaseUnchangedTest, APagesAnnotationsGoWithThePage)
+{
+    // Object 4 the page, 5 its contents, 6 an indirect "Annots"; the
+    // annotations from 10 on, their streams from 30 on.
+    const struct {
+        const char* name;
+        bool directAnnots;
+        std::vector<std::string> annotations;
+    } cases[] = {
+        {"URI links",
+         false,
+         {"<< /Type /Annot /Subtype /Link /Rect [72 700 300 712] /Border [0 0 0] /BS << /W 1 /S /D /D [3 2] >>"
+          " /A << /S /URI /URI (https://example.com/a) >> /P 4 0 R >>",
+          "<< /Type /Annot /Subtype /Link /Rect [72 680 300 692] /C [0 0 1] /H /P"
+          " /A << /S /URI /URI (https://example.com/b) /Next << /S /Named /N /NextPage >> >> >>"}},
+        {"go-to links in a direct array",
+         true,
+         {"<< /Type /Annot /Subtype /Link /Rect [72 700 300 712] /A << /S /GoTo /D [4 0 R /XYZ 0 792 0] >> >>",
+          "<< /Type /Annot /Subtype /Link /Rect [72 680 300 692] /Dest [4 0 R /Fit] >>"}},
+        {"a widget",
+         false,
+         {"<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V (value) /DA (/Helv 12 Tf 0 g) /F 4"
+          " /Rect [72 600 300 620] /P 4 0 R /AP << /N 30 0 R /D << /On 30 0 R >> >>"
+          " /MK << /BG [1 1 1] /BC [0 0 0] /CA (x) >> /AA << /K << /S /JavaScript /JS (1;) >> >>"
+          " /BS << /W 2 /S /S >> >>"}},
+        {"a markup with its popup",
+         true,
+         {"<< /Type /Annot /Subtype /Text /Rect [72 500 92 520] /Contents (a note) /T (author) /Popup 11 0 R"
+          " /C [1 1 0] /CA 0.5 >>",
+          "<< /Type /Annot /Subtype /Popup /Rect [100 400 300 500] /Parent 10 0 R /Open false >>"}},
+        {"a link with PA and quadrilaterals",
+         false,
+         {"<< /Type /Annot /Subtype /Link /Rect [72 300 300 312] /QuadPoints [72 312 300 312 72 300 300 300]"
+          " /PA << /S /URI /URI (https://example.com/pa) >> /A << /S /URI /URI (https://example.com/a) >> >>",
+          "<< /Type /Annot /Subtype /Highlight /Rect [72 200 300 212] /QuadPoints [72 212 300 212 72 200 300 200]"
+          " /C [1 1 0] /T (reader) >>"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CorvantaTest::PdfBuilder pdf;
+        pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+        pdf.Object(2, "<< /Type /Pages /Kids [4 0 R] /Count 1 >>");
+        std::string refs;
+        for (std::size_t i = 0; i < c.annotations.size(); ++i)
+            refs += std::to_string(10 + i) + " 0 R ";
+        pdf.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 5 0 R /Annots " +
+                          (c.directAnnots ? "[" + refs + "]" : std::string("6 0 R")) + " >>");
+        pdf.Stream(5, "", "BT ET");
+        pdf.Object(6, "[" + refs + "]");
+        for (std::size_t i = 0; i < c.annotations.size(); ++i)
+            pdf.Object(static_cast<ObjectNumber>(10 + i), c.annotations[i]);
+        pdf.Stream(30, "/Type /XObject /Subtype /Form /BBox [0 0 10 10]", "0 0 10 10 re f");
+        pdf.ClassicXRef("/Size 31 /Root 1 0 R");
+        TypedRoundTrip::OpenedPdf file(pdf.data);
+
+        // Every annotation read, as a converter reads the page's links and
+        // widgets, and written out.
+        const auto readAll = [&]() {
+            Dictionary_PagePtr page = Page(*file.doc, 0);
+            std::string text;
+            const ADP::Dictionary_Page::Annotations::Ptr annots = page->m_Annots;
+            EXPECT_FALSE(annots.IsEmpty());
+            if (annots.IsEmpty())
+                return std::make_pair(page, text);
+            std::size_t read = 0;
+            for (const auto& item : *annots.operator->()) {
+                if (!item.Value1.IsEmpty()) {
+                    text += Serialize(*item.Value1->SaveSerialize()) + "\n";
+                    ++read;
+                }
+                if (!item.Value2.IsEmpty()) {
+                    text += Serialize(*item.Value2->SaveSerialize()) + "\n";
+                    ++read;
+                    // A markup's popup is read through it.
+                    const ADP::Dictionary_Annotation::Markup* markup = item.Value2->MarkupPart();
+                    if (markup && !markup->m_Popup.IsEmpty())
+                        text += Serialize(*markup->m_Popup->SaveSerialize()) + "\n";
+                }
+            }
+            EXPECT_EQ(read, c.annotations.size());
+            return std::make_pair(page, text);
+        };
+        auto [page, before] = readAll();
+        EXPECT_EQ(ADP::CountLoadedAnnotations(*file.doc), c.annotations.size());
+        EXPECT_GT(ReleaseUnchanged(page), 0u);
+        EXPECT_FALSE(Loaded(page));
+        EXPECT_EQ(ADP::CountLoadedAnnotations(*file.doc), 0u) << "annotations kept after their page went";
+        const std::string after = readAll().second;
+        EXPECT_EQ(after, before);
     }
 }
 

@@ -25,8 +25,8 @@
 #include <cstdlib>
 
 #include <lcms2.h>
-#include <zlib.h>
 #include <string>
+#include <zlib.h>
 
 using namespace Corvanta;
 using namespace Corvanta::DOD;
@@ -126,24 +126,28 @@ TEST_F(RenderTest, ShrunkPicturesMatchTheFullSizeResamplingAndPdftoppm)
         unsigned width, height;
         double angle; // degrees, about the page's middle
     } cases[] = {
-        {"a half", 160, 160, 0},       {"a scan at screen size (0.48)", 167, 167, 0},
-        {"a third", 240, 240, 0},      {"an eighth", 640, 640, 0},
-        {"a sixth by a half", 480, 160, 0}, {"a half by a sixth", 160, 480, 0},
-        {"a half, turned", 160, 160, 30},   {"a third, turned", 240, 240, 117},
+        {"a half", 160, 160, 0},
+        {"a scan at screen size (0.48)", 167, 167, 0},
+        {"a third", 240, 240, 0},
+        {"an eighth", 640, 640, 0},
+        {"a sixth by a half", 480, 160, 0},
+        {"a half by a sixth", 160, 480, 0},
+        {"a half, turned", 160, 160, 30},
+        {"a third, turned", 240, 240, 117},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // An 80 x 80 point square about (50, 50), turned by `angle`.
         const double a = c.angle * M_PI / 180, co = std::cos(a) * 80, si = std::sin(a) * 80;
         char matrix[160];
-        std::snprintf(matrix, sizeof matrix, "%.4f %.4f %.4f %.4f %.4f %.4f", co, si, -si, co,
-                      50 - (co - si) / 2, 50 - (si + co) / 2);
+        std::snprintf(matrix, sizeof matrix, "%.4f %.4f %.4f %.4f %.4f %.4f", co, si, -si, co, 50 - (co - si) / 2,
+                      50 - (si + co) / 2);
         const std::string content = std::string("q ") + matrix + " cm /Im0 Do Q";
-        const std::string pdf = OnePagePdf(content, kImageResources,
-                                           {ImageObject("/Width " + std::to_string(c.width) + " /Height " +
-                                                            std::to_string(c.height) +
-                                                            " /BitsPerComponent 8 /ColorSpace /DeviceRGB",
-                                                        ScanSamples(c.width, c.height))});
+        const std::string pdf =
+            OnePagePdf(content, kImageResources,
+                       {ImageObject("/Width " + std::to_string(c.width) + " /Height " + std::to_string(c.height) +
+                                        " /BitsPerComponent 8 /ColorSpace /DeviceRGB",
+                                    ScanSamples(c.width, c.height))});
         Rendered pages[2];
         ExpectReducedAsFullSize(pdf, pages, [&](bool reduce) {
             RenderingOptions options;
@@ -247,7 +251,8 @@ std::string SRGBProfileBytes()
 TEST_F(RenderTest, JpegsDrawnSmallDecodeSmallerAndMatchTheFullDecodeAndPdftoppm)
 {
     const bool havePdftoppm = TestTools::HaveProgram("pdftoppm");
-    const std::string cmykProfile = TestSupport::ReadFile(std::string(CORVANTA_DATA_DIR) + "/ICCs/ISOcoated_v2_bas.ICC");
+    const std::string cmykProfile =
+        TestSupport::ReadFile(std::string(CORVANTA_DATA_DIR) + "/ICCs/ISOcoated_v2_bas.ICC");
     ASSERT_FALSE(cmykProfile.empty());
     const std::string rgbProfile = SRGBProfileBytes();
     enum Space { GRAY, RGB_DEVICE, RGB_ICC, CMYK_DEVICE, CMYK_INVERTED, CMYK_ICC };
@@ -292,7 +297,10 @@ TEST_F(RenderTest, JpegsDrawnSmallDecodeSmallerAndMatchTheFullDecodeAndPdftoppm)
         }
         COS::ObjectPtr none;
         COS::Filter::DCTEncode(samples, none, c.width, c.height, 8,
-                               n == 1 ? "DeviceGray" : n == 3 ? "DeviceRGB" : "DeviceCMYK", 92);
+                               n == 1   ? "DeviceGray"
+                               : n == 3 ? "DeviceRGB"
+                                        : "DeviceCMYK",
+                               92);
         std::string space = n == 1 ? "/DeviceGray" : n == 3 ? "/DeviceRGB" : "/DeviceCMYK";
         std::vector<std::string> objects = {std::string()};
         if (c.space == RGB_ICC || c.space == CMYK_ICC) {
@@ -305,8 +313,8 @@ TEST_F(RenderTest, JpegsDrawnSmallDecodeSmallerAndMatchTheFullDecodeAndPdftoppm)
                                  samples);
         const double a = c.angle * M_PI / 180, co = std::cos(a) * 80, si = std::sin(a) * 80;
         char matrix[160];
-        std::snprintf(matrix, sizeof matrix, "%.4f %.4f %.4f %.4f %.4f %.4f", co, si, -si, co,
-                      50 - (co - si) / 2, 50 - (si + co) / 2);
+        std::snprintf(matrix, sizeof matrix, "%.4f %.4f %.4f %.4f %.4f %.4f", co, si, -si, co, 50 - (co - si) / 2,
+                      50 - (si + co) / 2);
         const std::string pdf = OnePagePdf(std::string("q ") + matrix + " cm /Im0 Do Q", kImageResources, objects);
 
         // 0: the full-size resampling; 1: the full decode (the image
@@ -914,7 +922,8 @@ TEST_F(RenderTest, BilevelImagesDrawTheSamePixelsAsTheirEightBitForm)
     // A stencil mask (object 7) that hides a band of columns.
     std::string maskBits(std::size_t(2) * 3, '\0');
     maskBits[0] = maskBits[2] = maskBits[4] = '\x0F';
-    const std::string maskObject = "stream:/Type /XObject /Subtype /Image /Width 16 /Height 3 /ImageMask true|" + maskBits;
+    const std::string maskObject =
+        "stream:/Type /XObject /Subtype /Image /Width 16 /Height 3 /ImageMask true|" + maskBits;
     struct Case {
         const char* name;
         std::string dict;       // besides size and depth
@@ -933,16 +942,16 @@ TEST_F(RenderTest, BilevelImagesDrawTheSamePixelsAsTheirEightBitForm)
         {"Decode [1 0]", gray + "/Decode [1 0] ", "", &grid.bytes, "90 0 0 70 5 20 cm", 100, DAL::CM_RGB},
         {"Decode [1 0], smaller", gray + "/Decode [1 0] ", "", &grid.bytes, "45 0 0 35 5 20 cm", 100, DAL::CM_RGB},
         {"Interpolate, larger", gray + "/Interpolate true ", "", &grid.bytes, "90 0 0 70 5 20 cm", 100, DAL::CM_RGB},
-        {"Interpolate, smaller", gray + "/Interpolate true ", "", &grid.bytes, "45 0 0 35 5 20 cm", 100,
-         DAL::CM_RGB},
+        {"Interpolate, smaller", gray + "/Interpolate true ", "", &grid.bytes, "45 0 0 35 5 20 cm", 100, DAL::CM_RGB},
         {"gray output", gray, "", &grid.bytes, "45 0 0 35 5 20 cm", 100, DAL::CM_GRAY},
         {"CMYK output", gray, "", &grid.bytes, "45 0 0 35 5 20 cm", 100, DAL::CM_CMYK},
         {"CalGray", "/ColorSpace [/CalGray << /WhitePoint [0.9505 1 1.089] /Gamma 2.2 >>] ", "", &grid.bytes,
          "45 0 0 35 5 20 cm", 100, DAL::CM_RGB},
         {"Indexed", "/ColorSpace [/Indexed /DeviceRGB 1 <FF8000 2040C0>] ", "", &indices.bytes, "45 0 0 35 5 20 cm",
          100, DAL::CM_RGB},
-        {"Separation", "/ColorSpace [/Separation /Spot /DeviceRGB << /FunctionType 2 /Domain [0 1] /C0 [1 1 1] "
-                       "/C1 [0.2 0.5 0.9] /N 1 >>] ",
+        {"Separation",
+         "/ColorSpace [/Separation /Spot /DeviceRGB << /FunctionType 2 /Domain [0 1] /C0 [1 1 1] "
+         "/C1 [0.2 0.5 0.9] /N 1 >>] ",
          "", &grid.bytes, "90 0 0 70 5 20 cm", 100, DAL::CM_RGB},
         {"under a stencil Mask", gray + mask, "", &grid.bytes, "45 0 0 35 5 20 cm", 100, DAL::CM_RGB},
         {"CCITT coded, larger", gray + fax, coded, &grid.bytes, "90 0 0 70 5 20 cm", 100, DAL::CM_RGB},
@@ -952,14 +961,13 @@ TEST_F(RenderTest, BilevelImagesDrawTheSamePixelsAsTheirEightBitForm)
         SCOPED_TRACE(c.name);
         const std::string content = std::string("q ") + c.place + " /Im0 Do Q";
         const std::string oneBit = c.oneBitData.empty() ? grid.bits : c.oneBitData;
-        const std::string eightBitDict = c.dict.find("/Filter") == std::string::npos
-                                             ? c.dict
-                                             : c.dict.substr(0, c.dict.find("/Filter"));
-        auto& bilevel = RendererFor(OnePagePdf(content, kImageResources,
-                                               {ImageObject(Size(1) + c.dict, oneBit), maskObject}));
+        const std::string eightBitDict =
+            c.dict.find("/Filter") == std::string::npos ? c.dict : c.dict.substr(0, c.dict.find("/Filter"));
+        auto& bilevel =
+            RendererFor(OnePagePdf(content, kImageResources, {ImageObject(Size(1) + c.dict, oneBit), maskObject}));
         const Rendered a = Render(bilevel, c.device, c.device, 100, 100, c.model);
-        auto& general = RendererFor(OnePagePdf(content, kImageResources,
-                                               {ImageObject(Size(8) + eightBitDict, *c.eightBit), maskObject}));
+        auto& general = RendererFor(
+            OnePagePdf(content, kImageResources, {ImageObject(Size(8) + eightBitDict, *c.eightBit), maskObject}));
         const Rendered b = Render(general, c.device, c.device, 100, 100, c.model);
         EXPECT_EQ(a.errorCount, 0u);
         EXPECT_EQ(b.errorCount, 0u);
@@ -1031,10 +1039,186 @@ TEST_F(RenderTest, OneBitSoftMasksShrinkStraightFromTheirBits)
         EXPECT_TRUE(one.pixels == eight.pixels);
     }
     const std::uint32_t w = 40000, h = 7000;
-    const Rendered huge = RenderContent("q 80 0 0 80 10 10 cm /Im0 Do Q", kImageResources,
-                                        {image, mask(w, h, 1, HalfAndStripes(w, h))});
+    const Rendered huge =
+        RenderContent("q 80 0 0 80 10 10 cm /Im0 Do Q", kImageResources, {image, mask(w, h, 1, HalfAndStripes(w, h))});
     EXPECT_EQ(huge.errorCount, 0u);
     ExpectNear(huge, 30, 50, kBlack, 2, "left half");
     ExpectNear(huge, 70, 50, RGB{128, 128, 128}, 4, "right half");
     ExpectNear(huge, 95, 50, kWhite, 0, "beside the image");
+}
+
+namespace {
+
+// Samples of `bits` bits (one component), rows packed, from `value(x, y)`
+// (taken to the depth's range).
+template <class Value> std::string PackedSamples(std::uint32_t w, std::uint32_t h, unsigned bits, Value value)
+{
+    const std::size_t stride = (std::size_t(w) * bits + 7) / 8;
+    std::string out(stride * h, '\0');
+    const unsigned maximum = (1u << bits) - 1;
+    for (std::uint32_t y = 0; y < h; ++y)
+        for (std::uint32_t x = 0; x < w; ++x) {
+            const unsigned v = unsigned(value(x, y)) & maximum;
+            const std::size_t bit = std::size_t(x) * bits;
+            char* row = &out[y * stride];
+            if (bits == 16) {
+                row[bit / 8] = char(v >> 8);
+                row[bit / 8 + 1] = char(v & 0xFF);
+            } else if (bits == 8) {
+                row[bit / 8] = char(v);
+            } else {
+                row[bit / 8] = char(std::uint8_t(row[bit / 8]) | (v << (8 - bits - bit % 8)));
+            }
+        }
+    return out;
+}
+
+} // namespace
+
+// Soft masks drawn as the conversion engine draws pages (no pre-reduction)
+// and drawn larger than their grid are read where the drawing reaches them:
+// every depth, either Decode, shrunk, enlarged and turned, data that end
+// early. The pixels are pinned by a picture of the same cases drawn before
+// that reading replaced a byte-per-sample copy of the whole mask
+// (tests/data/render/soft-masks-unreduced.png, the cases stacked top to
+// bottom, 100 x 100 each); and a mask of more samples than such a copy may
+// hold (280 million) draws instead of being refused.
+TEST_F(RenderTest, SoftMasksDrawnWithoutPreReductionKeepTheirPixelsAtAnySize)
+{
+    // A picture of four colours under each mask.
+    const std::string picture =
+        ImageObject("/Width 2 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8 /SMask 7 0 R",
+                    std::string("\xE0\x20\x20\x20\xA0\x20\x20\x20\xE0\x10\x10\x10", 12));
+    auto mask = [](std::uint32_t w, std::uint32_t h, unsigned bits, const std::string& data, const char* extra = "") {
+        return "stream:/Type /XObject /Subtype /Image /Width " + std::to_string(w) + " /Height " + std::to_string(h) +
+               " /ColorSpace /DeviceGray /BitsPerComponent " + std::to_string(bits) + " " + extra +
+               " /Filter /FlateDecode|" + Deflated(data);
+    };
+    auto rings = [](std::uint32_t w, std::uint32_t h, unsigned bits) {
+        return [=](std::uint32_t x, std::uint32_t y) {
+            const double dx = (x + 0.5) / w - 0.5, dy = (y + 0.5) / h - 0.5;
+            const double r = std::sqrt(dx * dx + dy * dy);
+            return unsigned(std::fmod(r * 7.0, 1.0) * ((1u << bits) - 1) + 0.5);
+        };
+    };
+    struct Case {
+        const char* name;
+        const char* place;
+        std::string mask;
+        bool preReduction;
+    };
+    const std::string stripes = HalfAndStripes(3000, 1200);
+    const std::string shortRows = PackedSamples(200, 100, 8, rings(200, 100, 8)).substr(0, 200 * 60);
+    const Case cases[] = {
+        {"one bit, shrunk", "80 0 0 80 10 10 cm", mask(3000, 1200, 1, stripes), false},
+        {"one bit, shrunk and turned", "0 60 -70 0 85 20 cm", mask(3000, 1200, 1, stripes), false},
+        {"one bit, enlarged, Decode [1 0]", "70 0 0 80 15 10 cm",
+         mask(9, 7, 1, PackedSamples(9, 7, 1, [](std::uint32_t x, std::uint32_t y) { return (x * 3 + y) % 4 == 0; }),
+              "/Decode [1 0]"),
+         false},
+        {"two bits, Decode [1 0]", "60 0 0 40 20 30 cm",
+         mask(64, 48, 2, PackedSamples(64, 48, 2, rings(64, 48, 2)), "/Decode [1 0]"), false},
+        {"four bits, shrunk", "30 20 -20 30 40 10 cm",
+         mask(300, 300, 4, PackedSamples(300, 300, 4, rings(300, 300, 4))), false},
+        {"sixteen bits, enlarged", "90 0 0 90 5 5 cm", mask(50, 50, 16, PackedSamples(50, 50, 16, rings(50, 50, 16))),
+         false},
+        {"eight bits, data end after 60 rows", "80 0 0 50 10 20 cm", mask(200, 100, 8, shortRows), false},
+        {"eight bits, enlarged, pre-reduction on", "80 0 0 80 10 10 cm",
+         mask(20, 20, 8, PackedSamples(20, 20, 8, rings(20, 20, 8))), true},
+        {"two bits, shrunk, pre-reduction on", "50 0 0 50 25 25 cm",
+         mask(400, 400, 2, PackedSamples(400, 400, 2, rings(400, 400, 2))), true},
+    };
+    TestSupport::Image all;
+    all.width = 100;
+    all.channels = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderingOptions options;
+        options.ImagePreReduction = c.preReduction;
+        const std::string pdf =
+            OnePagePdf(std::string("q ") + c.place + " /Im0 Do Q", kImageResources, {picture, c.mask});
+        const Rendered page = Render(RendererFor(pdf, options), 100, 100, 100, 100);
+        EXPECT_EQ(page.errorCount, 0u);
+        all.pixels.insert(all.pixels.end(), page.pixels.begin(), page.pixels.end());
+        all.height += 100;
+    }
+    TestSupport::Image pinned;
+    const bool read = TestSupport::ReadPng(CORVANTA_TEST_DATA "/render/soft-masks-unreduced.png", pinned);
+    EXPECT_TRUE(read) << "tests/data/render/soft-masks-unreduced.png is missing";
+    const bool same = read && pinned.width == all.width && pinned.height == all.height && pinned.pixels == all.pixels;
+    if (!same) {
+        const std::string drawn = std::string(CORVANTA_BINARY_DIR) + "/soft-masks-unreduced-drawn.png";
+        TestSupport::WritePng(drawn, all);
+        ADD_FAILURE() << "the drawing differs from the pinned picture; this drawing: " << drawn;
+    }
+
+    // A 40,000 x 7,000 mask: 280 million samples.
+    const std::uint32_t w = 40000, h = 7000;
+    RenderingOptions options;
+    options.ImagePreReduction = false;
+    const std::string black = "/Width 2 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 8 /SMask 7 0 R ";
+    const std::string pdf = OnePagePdf("q 80 0 0 80 10 10 cm /Im0 Do Q", kImageResources,
+                                       {ImageObject(black, std::string(4, '\0')), mask(w, h, 1, HalfAndStripes(w, h))});
+    const Rendered huge = Render(RendererFor(pdf, options), 100, 100, 100, 100);
+    EXPECT_EQ(huge.errorCount, 0u);
+    ExpectNear(huge, 30, 50, kBlack, 2, "left half");
+    ExpectNear(huge, 70, 50, RGB{128, 128, 128}, 4, "right half");
+    ExpectNear(huge, 95, 50, kWhite, 0, "beside the image");
+}
+
+// JPEG pictures stored under general-purpose filters before DCTDecode (as
+// some scanners write their pages: [/FlateDecode /DCTDecode]) and drawn a
+// quarter of their size are decoded smaller as a JPEG under DCTDecode alone
+// is, never loaded whole, and give its pixels; with parameters for every
+// filter and with filters named indirectly the same.
+TEST_F(RenderTest, JpegsUnderFilterChainsDecodeSmallerAsUnderDctAlone)
+{
+    const unsigned w = 448, h = 448;
+    std::string jpeg = ScanSamples(w, h);
+    COS::ObjectPtr none;
+    COS::Filter::DCTEncode(jpeg, none, w, h, 8, "DeviceRGB", 92);
+    std::string hex;
+    for (unsigned char c : Deflated(jpeg)) {
+        static const char digits[] = "0123456789ABCDEF";
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    hex += ">";
+    const std::string keys = "/Width " + std::to_string(w) + " /Height " + std::to_string(h) +
+                             " /BitsPerComponent 8 /ColorSpace /DeviceRGB ";
+    struct Case {
+        const char* name;
+        std::string image;
+        std::vector<std::string> more;
+    } cases[] = {
+        {"DCTDecode alone", ImageObject(keys + "/Filter /DCTDecode", jpeg), {}},
+        {"FlateDecode, DCTDecode", ImageObject(keys + "/Filter [/FlateDecode /DCTDecode]", Deflated(jpeg)), {}},
+        {"ASCIIHex, Flate, DCT with parameters for each",
+         ImageObject(keys + "/Filter [/ASCIIHexDecode /FlateDecode /DCTDecode] /DecodeParms [null null << >>]", hex),
+         {}},
+        {"filters named indirectly",
+         ImageObject(keys + "/Filter [7 0 R 8 0 R]", Deflated(jpeg)),
+         {"/FlateDecode", "/DCTDecode"}},
+    };
+    Rendered alone;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> objects = {c.image};
+        objects.insert(objects.end(), c.more.begin(), c.more.end());
+        const std::string pdf = OnePagePdf("q 80 0 0 80 10 10 cm /Im0 Do Q", kImageResources, objects);
+        auto& renderer = RendererFor(pdf);
+        const auto image = Ref<ADP::Stream_XObject_ImagePtr>(*m_core, 6);
+        const Rendered page = Render(renderer, 100, 100, 100, 100);
+        EXPECT_EQ(page.errorCount, 0u);
+        EXPECT_TRUE(image.GetRef()->object == nullptr) << "the image was loaded whole";
+        if (alone.pixels.empty())
+            alone = page;
+        else
+            EXPECT_TRUE(page.pixels == alone.pixels);
+    }
+    // The picture is drawn.
+    std::size_t dark = 0;
+    for (std::size_t i = 0; i < alone.pixels.size(); i += 3)
+        dark += alone.pixels[i] < 110;
+    EXPECT_GT(dark, 200u);
 }

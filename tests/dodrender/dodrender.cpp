@@ -19,7 +19,8 @@
 // Each operator the render skipped is printed on standard error (page,
 // error code, operator, where it was nested); -timing prints each page's
 // milliseconds. Exit status 0 when every chosen page rendered, 1 when the
-// file or a page could not be rendered at all, 2 for bad arguments.
+// file or a page could not be rendered at all, 2 for bad arguments (a page
+// range with no page of the document among them included).
 //
 // A render is cancelled as the application cancels one, through its abort
 // event: -cancel-after MS signals it MS milliseconds after the program
@@ -202,6 +203,13 @@ int Run(const Options& o, const Cancel& cancel)
     std::uint32_t last = o.last == 0 ? count : std::min(o.last, count);
     if (o.singleFile)
         last = first;
+    // A range that holds no page of the document renders nothing: that is
+    // refused as pdftoppm refuses it, not passed for success.
+    if (first > count || last < first) {
+        std::fprintf(stderr, "dodrender: %s: wrong page range: first page %u, last page %u, the document has %u\n",
+                     o.file.c_str(), first, last, count);
+        return 2;
+    }
     const int digits = int(std::to_string(count).size());
     const double scale = o.dpi / 72.0;
     int status = 0;

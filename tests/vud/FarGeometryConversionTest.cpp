@@ -1,14 +1,18 @@
 // Pages of damaged geometry through the renderer and every writer:
-// - one picture that a writer cannot make costs the output that picture
-//   only: a form field whose widget rectangle reaches from -2^31 to the page
-//   (so wide that no JPEG can hold its picture); the text is there, the
-//   picture is left out and the record of skipped content names it;
+// - a form field whose widget rectangle reaches from -2^31 into the page
+//   converts as the part the page shows: the writers that make the
+//   widget's own picture make it of that part (a picture of the whole
+//   rectangle could not be held), the text is there and nothing is
+//   recorded as left out;
 // - shapes, a clip, a stroke and a picture whose coordinates lie near 2^31
 //   and 2^127 render as the same page drawn with coordinates of 10,000, and
 //   convert; the sanitizer build runs the same programs, so an overflow of
 //   the coordinate arithmetic fails these tests there;
 // - a page box 2^128 units high is clipped to the rendered range and renders
-//   as pdftoppm renders the page with the clipped box.
+//   as pdftoppm renders the page with the clipped box;
+// - what a writer makes of an object far off its page is bounded by the
+//   page: each page converts in every format within twice the memory of the
+//   same page without the far objects.
 
 #include "PDFSourceTestSupport.h"
 
@@ -18,6 +22,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -56,7 +67,7 @@ else:
 print(' '.join(data.split()))
 )PY";
 
-TEST(FarGeometry, APictureNoJPEGCanHoldIsLeftOutAndEveryWriterConverts)
+TEST(FarGeometry, AFarWidgetConvertsAsThePartThePageShows)
 {
     if (TestTools::Run({"/usr/bin/python3", "-c", "import zipfile"}).status != 0)
         GTEST_SKIP() << "needs /usr/bin/python3";
@@ -66,10 +77,21 @@ TEST(FarGeometry, APictureNoJPEGCanHoldIsLeftOutAndEveryWriterConverts)
         const char* extension;
         bool picturesAsTokens; // the writer makes the widget's own picture
     } formats[] = {
-        {"docx", "docx", true}, {"docx-frames", "docx", true}, {"rtf", "rtf", true}, {"rtf-simple", "rtf", false},
-        {"odt", "odt", false},  {"html", "html", false},       {"xlsx", "xlsx", false}, {"pptx", "pptx", false},
-        {"xml", "xml", false},
+        {"docx", "docx", true},       {"docx-frames", "docx", true}, {"rtf", "rtf", true},
+        {"rtf-simple", "rtf", false}, {"odt", "odt", false},         {"html", "html", false},
+        {"xlsx", "xlsx", false},      {"pptx", "pptx", false},       {"xml", "xml", false},
     };
+    // Whether the output holds a picture of its own: a DOCX's media part,
+    // an RTF's picture group.
+    const char* const kHasPicture = R"PY(
+import sys, zipfile
+path = sys.argv[1]
+if zipfile.is_zipfile(path):
+    found = any(n.startswith('word/media/') for n in zipfile.ZipFile(path).namelist())
+else:
+    found = '{' + chr(92) + 'pict' in open(path, encoding='latin-1').read()
+print('yes' if found else 'no')
+)PY";
     for (const char* rect : {"-2147483648 100 300 200", "100 -2147483648 300 200"}) {
         SCOPED_TRACE(rect);
         const std::string pdf = dir / "widget.pdf";
@@ -81,13 +103,13 @@ TEST(FarGeometry, APictureNoJPEGCanHoldIsLeftOutAndEveryWriterConverts)
                 continue;
             SCOPED_TRACE(f.format);
             const std::string out = dir / (std::string("out-") + f.format + "." + f.extension);
-            const TestTools::Result converted =
-                TestTools::Run({VUDCONVERT_PATH, "-f", f.format, pdf, out});
+            const TestTools::Result converted = TestTools::Run({VUDCONVERT_PATH, "-f", f.format, pdf, out});
             ASSERT_EQ(converted.status, 0) << converted.output;
             if (f.picturesAsTokens) {
-                // The record names the picture left out and why.
-                EXPECT_NE(converted.output.find("image"), std::string::npos) << converted.output;
-                EXPECT_NE(converted.output.find("ERR_OUT_OF_RANGE"), std::string::npos) << converted.output;
+                EXPECT_EQ(converted.output.find("skipped"), std::string::npos) << converted.output;
+                const TestTools::Result picture = TestTools::Run({"/usr/bin/python3", "-c", kHasPicture, out});
+                ASSERT_EQ(picture.status, 0) << picture.output;
+                EXPECT_EQ(picture.output, "yes\n") << "no picture of the widget";
             }
             const TestTools::Result text = TestTools::Run({"/usr/bin/python3", "-c", kTextOf, out});
             ASSERT_EQ(text.status, 0) << text.output;
@@ -95,7 +117,6 @@ TEST(FarGeometry, APictureNoJPEGCanHoldIsLeftOutAndEveryWriterConverts)
         }
     }
 }
-
 
 // A second band of the picture across the page, drawn from -10,000; in
 // kFarBand from -16,600,000, which at 36 dpi is about 2^23 pixels, where
@@ -257,6 +278,88 @@ TEST(FarGeometry, FarShapesAndATallPageConvertInEveryWriter)
             const TestTools::Result text = TestTools::Run({"/usr/bin/python3", "-c", kTextOf, out});
             ASSERT_EQ(text.status, 0) << text.output;
             EXPECT_NE(text.output.find("far shapes"), std::string::npos) << text.output.substr(0, 2000);
+        }
+    }
+}
+
+// The peak resident memory of one run of `args` (the program first), in KiB,
+// as the kernel accounts the child (wait4); -1 when it did not run or did
+// not exit with 0. Its output goes to /dev/null.
+long PeakOfRun(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0)
+        return -1;
+    int status = 0;
+    struct rusage usage {};
+    pid_t waited;
+    do
+        waited = wait4(pid, &status, 0, &usage);
+    while (waited < 0 && errno == EINTR);
+    if (waited != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss;
+}
+
+// A widget whose rectangle reaches to -2^31 (either corner's x or y), and
+// pictures, a clip and paths near +-2^31, each on a page of text, convert
+// in every format within twice the peak memory of the same page without
+// them (a memory bound, not a time bound: the kernel's count of the
+// child's pages). Widgets are drawn as their pictures, the default.
+TEST(FarGeometry, FarObjectsCostTheMemoryOfTheirPage)
+{
+    ScratchDir dir;
+    // The same page without the far objects: its text only.
+    PDFSourceTest::PdfWriter plain;
+    plain.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    plain.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    plain.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << "
+                    "/F1 5 0 R >> >> >>");
+    plain.Stream(4, "", "BT /F1 24 Tf 72 700 Td (Words beside a widget) Tj ET");
+    plain.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    const struct {
+        const char* name;
+        std::string bytes;
+    } fixtures[] = {
+        {"widget-x", WidgetFixture("-2147483648 100 300 200")},
+        {"widget-y", WidgetFixture("100 -2147483648 300 200")},
+        {"widget-both", WidgetFixture("-2147483648 -2147483648 2147483647 2147483647")},
+        {"shapes", FarShapesPage(kMinus2p31, k2p31, k2p32, "0 0 612 792", kFarBand)},
+    };
+    const std::string base = dir / "plain.pdf";
+    std::ofstream(base, std::ios::binary) << plain.Finish();
+    const struct {
+        const char* format;
+        const char* extension;
+    } formats[] = {
+        {"docx", "docx"}, {"docx-frames", "docx"}, {"rtf", "rtf"}, {"rtf-simple", "rtf"}, {"odt", "odt"},
+        {"html", "html"}, {"xlsx", "xlsx"},        {"ods", "ods"}, {"csv", "csv"},        {"pptx", "pptx"},
+        {"odp", "odp"},   {"xml", "xml"},          {"txt", "txt"}, {"png", "png"},        {"dxf", "dxf"},
+    };
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.format);
+        const long without = PeakOfRun(
+            {VUDCONVERT_PATH, "-f", f.format, base, dir / (std::string("plain-") + f.format + "." + f.extension)});
+        ASSERT_GT(without, 0) << "the page without far objects did not convert";
+        for (const auto& fixture : fixtures) {
+            SCOPED_TRACE(fixture.name);
+            const std::string pdf = dir / (std::string(fixture.name) + ".pdf");
+            if (!std::ifstream(pdf))
+                std::ofstream(pdf, std::ios::binary) << fixture.bytes;
+            const long with = PeakOfRun({VUDCONVERT_PATH, "-f", f.format, pdf,
+                                         dir / (std::string(fixture.name) + "-" + f.format + "." + f.extension)});
+            ASSERT_GT(with, 0) << "did not convert";
+            EXPECT_LE(with, 2 * without) << "peak " << with << " KiB against " << without << " KiB without";
         }
     }
 }

@@ -170,11 +170,21 @@ inline std::string Missing()
 inline const std::vector<Format>& TextFlowFormats()
 {
     static const std::vector<Format> formats = {
-        {"txt", "txt", "txt"},         {"csv", "csv", "csv"},           {"fixed-csv", "csv", "csv"},
-        {"docx", "docx", "docx"},      {"docx-frames", "docx", "docx"}, {"odt", "odt", "odt"},
-        {"ods", "ods", "ods"},         {"xlsx", "xlsx", "xlsx"},        {"xml", "xml", "xml"},
-        {"xml2003", "xml", "xml2003"}, {"html", "html", "html"},        {"pptx", "pptx", "pptx"},
-        {"odp", "odp", "odp"},         {"rtf", "rtf", "soffice"},       {"rtf-frames", "rtf", "soffice"},
+        {"txt", "txt", "txt"},
+        {"csv", "csv", "csv"},
+        {"fixed-csv", "csv", "csv"},
+        {"docx", "docx", "docx"},
+        {"docx-frames", "docx", "docx"},
+        {"odt", "odt", "odt"},
+        {"ods", "ods", "ods"},
+        {"xlsx", "xlsx", "xlsx"},
+        {"xml", "xml", "xml"},
+        {"xml2003", "xml", "xml2003"},
+        {"html", "html", "html"},
+        {"pptx", "pptx", "pptx"},
+        {"odp", "odp", "odp"},
+        {"rtf", "rtf", "soffice"},
+        {"rtf-frames", "rtf", "soffice"},
         {"rtf-simple", "rtf", "soffice"},
     };
     return formats;
@@ -282,9 +292,28 @@ inline bool InOrder(const std::vector<std::string>& wanted, const std::vector<st
     return true;
 }
 
-// After ConvertAndRead: ends a test that LibreOffice could not serve (it
-// is then skipped, ConvertAndRead has said why) and asserts a result for
-// each format.
+// The files a conversion to `out` wrote: `out` itself, or, for a format
+// that writes a file a page (DXF of a document of several pages), its pages
+// NAME_1.EXT, NAME_2.EXT, ... in order.
+inline std::vector<std::string> WrittenFiles(const std::string& out)
+{
+    if (Corvanta::TestSupport::Exists(out))
+        return {out};
+    const std::size_t dot = out.rfind('.');
+    const std::string stem = out.substr(0, dot), extension = dot == std::string::npos ? "" : out.substr(dot);
+    std::vector<std::string> pages;
+    for (int page = 1;; ++page) {
+        const std::string file = stem + "_" + std::to_string(page) + extension;
+        if (!Corvanta::TestSupport::Exists(file))
+            break;
+        pages.push_back(file);
+    }
+    return pages;
+}
+
+// After ConvertAndRead or ReadConversions: ends a test that LibreOffice
+// could not serve (it is then skipped, the reader has said why) and asserts
+// a result for each format.
 #define ASSERT_FORMATS_READ(read, formats)                                                                             \
     do {                                                                                                               \
         if (::testing::Test::IsSkipped())                                                                              \
@@ -292,39 +321,37 @@ inline bool InOrder(const std::vector<std::string>& wanted, const std::vector<st
         ASSERT_EQ((read).size(), (formats).size());                                                                    \
     } while (0)
 
-// Converts `pdf` to every format in `dir` and returns the words each reader
-// gives, in the order of `formats`; `options` are vudconvert's "-o
-// Name=Value" settings, `launcher` a command that runs vudconvert (prlimit,
-// say). A failed conversion or reader is a test failure (the result is then
-// empty); so is a failed LibreOffice run (the RTF reader), unless
-// LibreOffice fails on a known-good control file too: the test is then
-// skipped, with an empty result (see ASSERT_FORMATS_READ).
-inline std::vector<std::vector<std::string>>
-ConvertAndRead(const std::string& pdf, const Corvanta::TestSupport::ScratchDir& dir, const std::vector<Format>& formats,
-               const std::vector<std::string>& options = {}, const std::vector<std::string>& launcher = {})
+// Reads the files that the conversions of `pdf` to `formats` wrote into
+// `dir` (`outputs[i]` the one asked for of formats[i]) and returns the words
+// each reader gives, in the order of `formats`, the pages of a file a page
+// one after another; empty after a failed reader or a missing file (a test
+// failure), and after a failed LibreOffice run (the RTF reader), also a test
+// failure unless LibreOffice fails on a known-good control file too: the
+// test is then skipped (see ASSERT_FORMATS_READ).
+inline std::vector<std::vector<std::string>> ReadConversions(const Corvanta::TestSupport::ScratchDir& dir,
+                                                             const std::vector<Format>& formats,
+                                                             const std::vector<std::string>& outputs)
 {
     std::vector<std::string> args = {"/usr/bin/python3", dir / "read.py"};
     std::vector<std::string> rtfs;
-    for (const Format& f : formats) {
-        const std::string out = dir / (std::string(f.name) + "." + f.extension);
-        std::vector<std::string> convert = launcher;
-        convert.push_back(VUDCONVERT_PATH);
-        for (const std::string& option : options) {
-            convert.push_back("-o");
-            convert.push_back(option);
-        }
-        convert.insert(convert.end(), {f.name, pdf, out});
-        const TestTools::Result r = TestTools::Run(convert);
-        EXPECT_EQ(r.status, 0) << f.name << ": " << r.output;
-        if (r.status != 0)
+    // How many files each format's words come from.
+    std::vector<std::size_t> files;
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        const std::vector<std::string> written = WrittenFiles(outputs[i]);
+        EXPECT_FALSE(written.empty()) << formats[i].name << ": nothing written to " << outputs[i];
+        if (written.empty())
             return {};
-        if (std::string(f.reader) == "soffice") {
-            rtfs.push_back(out);
-            args.push_back("docx");
-            args.push_back(dir / ("lo/" + std::string(f.name) + ".docx"));
-        } else {
-            args.push_back(f.reader);
-            args.push_back(out);
+        files.push_back(written.size());
+        for (const std::string& out : written) {
+            if (std::string(formats[i].reader) == "soffice") {
+                rtfs.push_back(out);
+                const std::string base = out.substr(out.rfind('/') + 1);
+                args.push_back("docx");
+                args.push_back(dir / ("lo/" + base.substr(0, base.rfind('.')) + ".docx"));
+            } else {
+                args.push_back(formats[i].reader);
+                args.push_back(out);
+            }
         }
     }
     std::string office;
@@ -356,13 +383,50 @@ ConvertAndRead(const std::string& pdf, const Corvanta::TestSupport::ScratchDir& 
         return {};
     std::vector<std::vector<std::string>> result;
     std::istringstream lines(read.output);
+    std::size_t format = 0, file = 0;
     for (std::string line; std::getline(lines, line);) {
         const std::size_t tab = line.find('\t');
         EXPECT_NE(tab, std::string::npos) << line;
-        result.push_back(Words(tab == std::string::npos ? "" : line.substr(tab + 1)));
+        if (file == 0)
+            result.emplace_back();
+        const std::vector<std::string> words = Words(tab == std::string::npos ? "" : line.substr(tab + 1));
+        result.back().insert(result.back().end(), words.begin(), words.end());
+        if (format < files.size() && ++file == files[format]) {
+            ++format;
+            file = 0;
+        }
     }
     EXPECT_EQ(result.size(), formats.size()) << read.output;
     return result;
+}
+
+// Converts `pdf` to every format in `dir` and returns the words each reader
+// gives, in the order of `formats`; `options` are vudconvert's "-o
+// Name=Value" settings, `launcher` a command that runs vudconvert (prlimit,
+// say). A failed conversion or reader is a test failure (the result is then
+// empty); so is a failed LibreOffice run, unless it fails on a known-good
+// control file too (see ReadConversions).
+inline std::vector<std::vector<std::string>>
+ConvertAndRead(const std::string& pdf, const Corvanta::TestSupport::ScratchDir& dir, const std::vector<Format>& formats,
+               const std::vector<std::string>& options = {}, const std::vector<std::string>& launcher = {})
+{
+    std::vector<std::string> outputs;
+    for (const Format& f : formats) {
+        const std::string out = dir / (std::string(f.name) + "." + f.extension);
+        std::vector<std::string> convert = launcher;
+        convert.push_back(VUDCONVERT_PATH);
+        for (const std::string& option : options) {
+            convert.push_back("-o");
+            convert.push_back(option);
+        }
+        convert.insert(convert.end(), {f.name, pdf, out});
+        const TestTools::Result r = TestTools::Run(convert);
+        EXPECT_EQ(r.status, 0) << f.name << ": " << r.output;
+        if (r.status != 0)
+            return {};
+        outputs.push_back(out);
+    }
+    return ReadConversions(dir, formats, outputs);
 }
 
 // kwbconvert, the application's road of a conversion, built beside
@@ -382,7 +446,7 @@ inline std::vector<std::vector<std::string>> ConvertAndReadBy(const std::string&
                                                               const Corvanta::TestSupport::ScratchDir& dir,
                                                               const std::vector<Format>& formats)
 {
-    std::vector<std::string> args = {"/usr/bin/python3", dir / "read.py"};
+    std::vector<std::string> outputs;
     for (const Format& f : formats) {
         const std::string out = dir / (std::string(f.name) + "." + f.extension);
         const TestTools::Result r =
@@ -390,22 +454,9 @@ inline std::vector<std::vector<std::string>> ConvertAndReadBy(const std::string&
         EXPECT_EQ(r.status, 0) << f.name << ": " << r.output;
         if (r.status != 0)
             return {};
-        args.push_back(f.reader);
-        args.push_back(out);
+        outputs.push_back(out);
     }
-    Corvanta::TestSupport::WriteFile(dir / "read.py", kReader);
-    const TestTools::Result read = TestTools::Run(args);
-    EXPECT_EQ(read.status, 0) << read.output;
-    if (read.status != 0)
-        return {};
-    std::vector<std::vector<std::string>> result;
-    std::istringstream lines(read.output);
-    for (std::string line; std::getline(lines, line);) {
-        const std::size_t tab = line.find('\t');
-        EXPECT_NE(tab, std::string::npos) << line;
-        result.push_back(Words(tab == std::string::npos ? "" : line.substr(tab + 1)));
-    }
-    return result;
+    return ReadConversions(dir, formats, outputs);
 }
 
 // What pdftotext reads on `pdf`, the tests' oracle.

@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <limits>
 #include <list>
-#include <random>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -562,10 +562,20 @@ TEST(GlyphObserver, SeesEveryGlyphInOrderAndNothingWhenUnset)
 
 namespace {
 
+// Whether glyph b goes on the line of glyph a: as tall, from a's start to an
+// em after its end, its baseline at most a fifth of the height from a's.
+bool GoesOnLineOf(const Glyph& a, const Glyph& b)
+{
+    const float h = std::fabs(a.fHeight);
+    return std::fabs(std::fabs(b.fHeight) - h) <= 0.2f * h && b.fX >= a.fX && b.fX <= a.fX + a.fWidth + h &&
+           std::fabs(b.fY - a.fY) <= 0.2f * h;
+}
+
 // The order pass written as a plain walk: every glyph that belongs above the
-// lowest one seen so far looks for its place from the start of the list. The
-// pass itself passes whole blocks of glyphs that lie above the one it places;
-// both must give the same order.
+// lowest one seen so far, and does not go on the line of the glyph before
+// it, looks for its place from the start of the list. The pass itself
+// passes whole blocks of glyphs that lie above the one it places; both must
+// give the same order.
 void OrderByWalking(Glyphs& list)
 {
     if (list.empty())
@@ -581,7 +591,7 @@ void OrderByWalking(Glyphs& list)
     const Glyph& F = list.front();
     auto P = list.begin();
     for (auto n = std::next(P); n != end; n = std::next(P)) {
-        if (!(n->fY < F.fY + 0.2 * F.fHeight && static_cast<double>(top(*n)) > F.fY - 1.2 * F.fHeight))
+        if (!(n->fY<F.fY + 0.2 * F.fHeight&& static_cast<double>(top(*n))> F.fY - 1.2 * F.fHeight))
             break;
         P = n;
     }
@@ -615,6 +625,13 @@ void OrderByWalking(Glyphs& list)
             const auto nextB = std::next(b);
             list.splice(u, list, first, nextB);
             b = nextB;
+            continue;
+        }
+        // A glyph that goes on the line of the glyph drawn before it (the
+        // next letter, or the next word a step higher or lower on a tilted
+        // line) stays after it.
+        if (lowestTopK > botK(*b) && std::prev(b) != P && GoesOnLineOf(*std::prev(b), *b)) {
+            ++b;
             continue;
         }
         if (lowestTopK > botK(*b)) {
@@ -664,8 +681,8 @@ std::vector<LayoutGlyph> ColumnPage(std::mt19937& random, int columns, int lines
         const float left = 36.0f + static_cast<float>(c) * 540.0f / static_cast<float>(columns);
         for (int l = 0; l < lines; ++l)
             for (int g = 0; g < perLine; ++g)
-                glyphs.push_back({left + static_cast<float>(g) * 5.5f, 60.0f + l * lineHeight + jitter(random), 5.0f,
-                                  10.0f});
+                glyphs.push_back(
+                    {left + static_cast<float>(g) * 5.5f, 60.0f + l * lineHeight + jitter(random), 5.0f, 10.0f});
     }
     std::uniform_int_distribution<std::size_t> where(0, glyphs.size());
     std::uniform_real_distribution<float> anywhereY(20.0f, 60.0f + lines * lineHeight);
@@ -699,10 +716,10 @@ TEST(Draw, TheOrderPassGivesTheOrderOfAPlainWalk)
         bool shuffleLines;
         bool damaged;
     } cases[] = {
-        {1, 40, 30, 0, false, false},   {2, 60, 40, 0, false, false},  {2, 60, 40, 30, false, false},
-        {3, 50, 25, 60, false, false},  {4, 30, 20, 10, false, false}, {2, 40, 30, 0, true, false},
-        {3, 30, 20, 200, true, false},  {2, 50, 30, 40, false, true},  {1, 5, 3, 0, false, false},
-        {2, 200, 12, 100, false, false}, {1, 1, 1, 0, false, false},   {4, 80, 10, 500, true, true},
+        {1, 40, 30, 0, false, false},    {2, 60, 40, 0, false, false},  {2, 60, 40, 30, false, false},
+        {3, 50, 25, 60, false, false},   {4, 30, 20, 10, false, false}, {2, 40, 30, 0, true, false},
+        {3, 30, 20, 200, true, false},   {2, 50, 30, 40, false, true},  {1, 5, 3, 0, false, false},
+        {2, 200, 12, 100, false, false}, {1, 1, 1, 0, false, false},    {4, 80, 10, 500, true, true},
     };
     for (const auto& c : cases) {
         for (int round = 0; round < 4; ++round) {
@@ -714,8 +731,8 @@ TEST(Draw, TheOrderPassGivesTheOrderOfAPlainWalk)
                 std::vector<std::vector<LayoutGlyph>> runs;
                 for (std::size_t i = 0; i < glyphs.size(); i += static_cast<std::size_t>(c.perLine))
                     runs.emplace_back(glyphs.begin() + static_cast<std::ptrdiff_t>(i),
-                                      glyphs.begin() + static_cast<std::ptrdiff_t>(
-                                                           std::min(glyphs.size(), i + c.perLine)));
+                                      glyphs.begin() +
+                                          static_cast<std::ptrdiff_t>(std::min(glyphs.size(), i + c.perLine)));
                 std::shuffle(runs.begin(), runs.end(), random);
                 glyphs.clear();
                 for (const auto& run : runs)
@@ -727,10 +744,18 @@ TEST(Draw, TheOrderPassGivesTheOrderOfAPlainWalk)
                 for (int d = 0; d < 12; ++d) {
                     LayoutGlyph& g = glyphs[which(random)];
                     switch (d % 4) {
-                    case 0: g.height = -g.height; break;
-                    case 1: g.height = 0; break;
-                    case 2: g.height = nan; break;
-                    default: g.y = nan; break;
+                    case 0:
+                        g.height = -g.height;
+                        break;
+                    case 1:
+                        g.height = 0;
+                        break;
+                    case 2:
+                        g.height = nan;
+                        break;
+                    default:
+                        g.y = nan;
+                        break;
                     }
                 }
             }

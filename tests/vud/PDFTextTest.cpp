@@ -124,9 +124,11 @@ TEST_F(PDFText, DirectionsAreTheAnglesDrawn)
         int angle;
         bool rotated;
     } cases[] = {
-        {0, false, 0, false},  {1, false, 0, false},    {-1, false, 359, true},  {30, false, 30, true},
-        {90, false, 90, true}, {180, false, 180, true}, {270, false, 270, true}, {88, false, 88, true},
-        {88, true, 90, true},  {182, true, 180, true},  {-89, true, 270, true},
+        // Turned by less than 3 degrees either way: upright text.
+        {0, false, 0, false},    {1, false, 0, false},     {-1, false, 0, false},   {2.9, false, 0, false},
+        {-2.9, false, 0, false}, {357.5, false, 0, false}, {3.2, false, 3, true},   {-3.2, false, 357, true},
+        {30, false, 30, true},   {90, false, 90, true},    {180, false, 180, true}, {270, false, 270, true},
+        {88, false, 88, true},   {88, true, 90, true},     {182, true, 180, true},  {-89, true, 270, true},
     };
     const agg::trans_affine flip(1, 0, 0, -1, 0, 792);
     for (const Case& c : cases) {

@@ -290,8 +290,8 @@ TEST_F(PDFWidgets, MachineCupsForm)
 }
 
 // A text field whose /Rect is a million points square: a control token of
-// that box, and a picture at the largest resolution within the background
-// picture's bound.
+// that box, and a picture of the part the page shows (the whole page, at
+// the background picture's resolution), not of the whole box.
 TEST_F(PDFWidgets, HugeWidgetRectIsBounded)
 {
     const std::vector<std::pair<int, std::string>> objects = {
@@ -313,8 +313,11 @@ TEST_F(PDFWidgets, HugeWidgetRectIsBounded)
     ASSERT_TRUE(bitmap && bitmap->IsLoaded());
     const std::uint64_t pixels = std::uint64_t(bitmap->GetWidth()) * bitmap->GetHeight();
     EXPECT_LE(pixels, VUD::PDF::Draw::kMaxBackgroundPixels);
-    EXPECT_GT(pixels, VUD::PDF::Draw::kMaxBackgroundPixels / 2);
-    EXPECT_FLOAT_EQ(pictures.pictures[0].fWidth, 1e6f);
+    const double spi = document->ConvOptions.GetBackgroundImageSPI();
+    EXPECT_NEAR(bitmap->GetWidth(), 612 * spi / 72, 2);
+    EXPECT_NEAR(bitmap->GetHeight(), 792 * spi / 72, 2);
+    EXPECT_FLOAT_EQ(pictures.pictures[0].fWidth, 612.0f);
+    EXPECT_FLOAT_EQ(pictures.pictures[0].fHeight, 792.0f);
 }
 
 } // namespace

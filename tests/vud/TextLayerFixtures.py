@@ -288,6 +288,12 @@ def write(path, content, fonts, page_entries="", xobjects=None, extra=None, reso
     resources += number(resources_extra)
     objects[2] = ("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << %s >> %s >>"
                   % (resources, number(page_entries)))
+    write_objects(path, objects)
+
+
+def write_objects(path, objects):
+    """The PDF of `objects` (numbered from 1, the first the catalog): each a
+    string, or (dictionary, data) for a stream."""
     out = b"%PDF-1.4\n"
     offsets = []
     for i, o in enumerate(objects, 1):

@@ -7,6 +7,7 @@
 #include "PDFDrawTestSupport.h"
 
 #include "converter/Layout/Tokenizer.h"
+#include "converter/input/PDF/Annotations.h"
 #include "converter/input/PDF/Page.h"
 #include "converter/output/PageOutputSupport.h"
 
@@ -85,6 +86,19 @@ public:
 private:
     VUD::Document& m_doc;
 };
+
+// The conversion document of `pdf`: one that opens its file itself, or
+// (`library`) one over a library document, as the application builds its
+// conversion document.
+std::unique_ptr<VUD::PDF::Document> OpenConversion(const std::string& pdf, bool library)
+{
+    if (!library)
+        return std::make_unique<VUD::PDF::Document>(VUD::Options(), VUDTest::StartedEngine::Wide(pdf), false, nullptr,
+                                                    "");
+    auto shared = std::make_shared<DOD::DAL::Document>(std::make_shared<DOD::IO::File>(pdf, false, true),
+                                                       DOD::COS::SecurityHandler::Ptr(), DOD::DAL::DocumentOptions());
+    return std::make_unique<VUD::PDF::Document>(VUD::Options(), shared, false, nullptr);
+}
 
 std::string Read(const std::string& path)
 {
@@ -171,15 +185,7 @@ TEST(WholeDocumentWriters, KeepNoTypedObjectsOfThePagesWritten)
         {"xlsx", [](D& d, const std::wstring& o) { d.ConvertToMSExcel2007(o, nullptr); }},
         {"rtf", [](D& d, const std::wstring& o) { d.ConvertToRTF(o, nullptr, D::RTF_Simple); }},
     };
-    const auto open = [&](bool library) {
-        if (!library)
-            return std::make_unique<VUD::PDF::Document>(VUD::Options(), VUDTest::StartedEngine::Wide(pdf), false,
-                                                        nullptr, "");
-        auto shared = std::make_shared<DOD::DAL::Document>(std::make_shared<DOD::IO::File>(pdf, false, true),
-                                                           DOD::COS::SecurityHandler::Ptr(),
-                                                           DOD::DAL::DocumentOptions());
-        return std::make_unique<VUD::PDF::Document>(VUD::Options(), shared, false, nullptr);
-    };
+    const auto open = [&](bool library) { return OpenConversion(pdf, library); };
     int run = 0;
     for (const auto& w : writers) {
         SCOPED_TRACE(w.name);
@@ -267,15 +273,7 @@ TEST(WholeDocumentWriters, HoldTheFontsOfTheirLastPagesOnly)
         {"xlsx", [](D& d, const std::wstring& o) { d.ConvertToMSExcel2007(o, nullptr); }},
         {"html", [](D& d, const std::wstring& o) { d.ConvertToHTML(o, nullptr); }},
     };
-    const auto open = [&](const std::string& pdf, bool library) {
-        if (!library)
-            return std::make_unique<VUD::PDF::Document>(VUD::Options(), VUDTest::StartedEngine::Wide(pdf), false,
-                                                        nullptr, "");
-        auto shared = std::make_shared<DOD::DAL::Document>(std::make_shared<DOD::IO::File>(pdf, false, true),
-                                                           DOD::COS::SecurityHandler::Ptr(),
-                                                           DOD::DAL::DocumentOptions());
-        return std::make_unique<VUD::PDF::Document>(VUD::Options(), shared, false, nullptr);
-    };
+    const auto open = [&](const std::string& pdf, bool library) { return OpenConversion(pdf, library); };
     // The fonts a page asks for, and those of the pages kept with it.
     constexpr std::size_t kBound = kFontsPerPart * VUD::PDF::Document::kFontPagesKept;
     const std::string small = book(24), large = book(120);
@@ -306,6 +304,121 @@ TEST(WholeDocumentWriters, HoldTheFontsOfTheirLastPagesOnly)
             EXPECT_LE(many, few) << "the typed objects kept grow with the pages written";
         }
     }
+}
+
+// A document of `pages` pages whose every page holds annotations of its
+// own: two links to web addresses over its two lines, a text field's
+// widget and a highlight with its popup.
+std::string AnnotatedPages(unsigned pages)
+{
+    PdfWriter w;
+    // Page i: its dictionary, its contents and five annotations.
+    const auto first = [](unsigned i) { return 10 + 7 * static_cast<int>(i); };
+    std::string kids, fields;
+    for (unsigned i = 0; i < pages; ++i) {
+        kids += std::to_string(first(i)) + " 0 R ";
+        fields += std::to_string(first(i) + 4) + " 0 R ";
+    }
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [" + fields + "] >> >>");
+    w.Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) +
+                    " /Resources << /Font << /F1 3 0 R >> >> >>");
+    w.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    w.Stream(4, "/Type /XObject /Subtype /Form /BBox [0 0 10 10]", "0 0 1 rg 0 0 10 10 re f");
+    for (unsigned i = 0; i < pages; ++i) {
+        const int page = first(i);
+        const std::string n = std::to_string(i + 1), self = std::to_string(page) + " 0 R";
+        w.Object(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + std::to_string(page + 1) +
+                           " 0 R /Annots [" + std::to_string(page + 2) + " 0 R " + std::to_string(page + 3) + " 0 R " +
+                           std::to_string(page + 4) + " 0 R " + std::to_string(page + 5) + " 0 R " +
+                           std::to_string(page + 6) + " 0 R] >>");
+        w.Stream(page + 1, "",
+                 "BT /F1 12 Tf 72 720 Td (Page " + n +
+                     " links to the first address) Tj 0 -20 Td (and to the second "
+                     "one) Tj ET");
+        w.Object(page + 2, "<< /Type /Annot /Subtype /Link /Rect [70 716 400 734] /Border [0 0 0] /P " + self +
+                               " /A << /S /URI /URI (https://example.com/pages/" + n + ") >> >>");
+        w.Object(page + 3, "<< /Type /Annot /Subtype /Link /Rect [70 696 400 714] /BS << /W 0 >> /P " + self +
+                               " /A << /S /URI /URI (https://example.org/lines/" + n + ") >> >>");
+        w.Object(page + 4, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (field" + n +
+                               ") /V (value) /DA (/Helv 10 Tf 0 g) /F 4 /Rect [72 600 200 620] /P " + self +
+                               " /AP << /N 4 0 R >> /MK << /BG [1 1 1] >> >>");
+        w.Object(page + 5, "<< /Type /Annot /Subtype /Highlight /Rect [70 716 200 734] /QuadPoints [70 734 200 734 70 "
+                           "716 200 716] /C [1 1 0] /T (reader) /Popup " +
+                               std::to_string(page + 6) + " 0 R /P " + self + " >>");
+        w.Object(page + 6, "<< /Type /Annot /Subtype /Popup /Rect [300 500 500 600] /Parent " +
+                               std::to_string(page + 5) + " 0 R >>");
+    }
+    return w.Finish();
+}
+
+// The annotations of a page (links, widgets, markups) are read for the
+// page being converted and let go with it: whatever the page count, a
+// conversion document holds the typed annotations of its last pages only.
+// So for the writers that go page by page and the page-file writers, for
+// a document that opened its file itself and for one over a library
+// document (the application's conversion document), and for a worker's
+// document, which draws and drops one page after the other.
+TEST(WholeDocumentWriters, LetGoOfTheAnnotationsOfThePagesWritten)
+{
+    VUDTest::StartedEngine engine(true);
+    if (!engine.Started())
+        GTEST_SKIP() << "the engine did not start";
+    TestSupport::ScratchDir scratch;
+    constexpr std::size_t kPerPage = 5;
+    const std::string few = scratch / "annotated-24.pdf", many = scratch / "annotated-120.pdf";
+    std::ofstream(few, std::ios::binary) << AnnotatedPages(24);
+    std::ofstream(many, std::ios::binary) << AnnotatedPages(120);
+    using D = VUD::Document;
+    const struct {
+        const char* name;
+        std::function<void(D&, const std::wstring&)> convert;
+    } writers[] = {
+        {"txt", [](D& d, const std::wstring& o) { d.ConvertToText(o, nullptr); }},
+        {"html", [](D& d, const std::wstring& o) { d.ConvertToHTML(o, nullptr); }},
+        {"xlsx", [](D& d, const std::wstring& o) { d.ConvertToMSExcel2007(o, nullptr); }},
+        {"rtf", [](D& d, const std::wstring& o) { d.ConvertToRTF(o, nullptr, D::RTF_Simple); }},
+        {"docx", [](D& d, const std::wstring& o) { d.ConvertToMSWord2007(o, nullptr, D::MSWord2007_Standard); }},
+    };
+    int run = 0;
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.name);
+        for (const bool library : {false, true}) {
+            SCOPED_TRACE(library ? "over a library document" : "opened from its file");
+            const auto heldAfter = [&](const std::string& pdf) {
+                std::unique_ptr<VUD::PDF::Document> doc = OpenConversion(pdf, library);
+                for (VUD::PageNumber n = 1; n <= doc->GetPagesNum(); ++n)
+                    doc->SelectPage(n);
+                const std::string out = scratch / ("annotated-" + std::to_string(++run) + "." + w.name);
+                w.convert(*doc, VUDTest::StartedEngine::Wide(out));
+                EXPECT_NE(Read(out).size(), 0u);
+                return DOD::ADP::CountLoadedAnnotations(doc->GetCore()->TypedDocument);
+            };
+            const std::size_t fewHeld = heldAfter(few), manyHeld = heldAfter(many);
+            EXPECT_LE(fewHeld, 4 * kPerPage);
+            EXPECT_LE(manyHeld, fewHeld) << "the annotations kept grow with the pages written";
+        }
+    }
+
+    // A worker's document, page after page.
+    std::unique_ptr<VUD::PDF::Document> doc = OpenConversion(many, false);
+    const VUD::Document::Reopener reopen = doc->GetReopener();
+    ASSERT_TRUE(reopen);
+    const std::unique_ptr<VUD::Document> worker = reopen();
+    auto* pdfWorker = dynamic_cast<VUD::PDF::Document*>(worker.get());
+    ASSERT_NE(pdfWorker, nullptr);
+    const DOD::ADP::Document& typed = pdfWorker->GetCore()->TypedDocument;
+    std::size_t most = 0, links = 0;
+    for (VUD::PageNumber n = 1; n <= worker->GetPagesNum(); ++n) {
+        worker->SelectPage(n);
+        worker->Drawer->DrawSelectedPage(n, true, true, nullptr, VUD::Options::FormConversionNothing);
+        const VUD::Page::Ptr page = worker->GetPage(n);
+        ASSERT_TRUE(page && page->LinkAnnotations) << n;
+        links += page->LinkAnnotations->m_HyperLinks.size();
+        most = std::max(most, DOD::ADP::CountLoadedAnnotations(typed));
+        worker->DropPage(n);
+    }
+    EXPECT_EQ(links, 2u * 120u);
+    EXPECT_LE(most, 2 * kPerPage) << "a worker's document keeps the annotations of the pages it dropped";
 }
 
 // The spool the writers keep their pages' parts in until the head is

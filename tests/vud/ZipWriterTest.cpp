@@ -1,4 +1,5 @@
 #include "converter/Error.h"
+#include "converter/ProgressMonitor.h"
 #include "converter/Util/Archive.h"
 
 #include "support/ExpectEngineError.h"
@@ -14,6 +15,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include <sys/mount.h>
 
 using namespace Corvanta;
 using namespace Corvanta::VUD;
@@ -277,4 +280,79 @@ TEST_F(ZipWriter, AFullDiskIsReported)
         failed = true;
     }
     EXPECT_TRUE(failed);
+}
+
+// A package on a full disk: the failure names the package and carries the
+// system's reason, at whichever call it shows.
+TEST_F(ZipWriter, AFailedWriteNamesThePackageAndTheSystemError)
+{
+    const std::filesystem::path small = m_dir / "small";
+    std::filesystem::create_directories(small);
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no right to mount a small file system";
+    struct Unmount {
+        std::string path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{small.string()};
+    const std::filesystem::path zip = small / "out.docx";
+    std::string noise(400000, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+    Error failure(ERR_UNKNOWN, CORVANTA_HERE);
+    bool failed = false;
+    ArchiveFilePtr a = ArchiveOpen(zip.wstring());
+    try {
+        ArchiveCurrentFileOpen(a, L"word/document.xml", false);
+        ArchiveWrite(a, noise);
+        ArchiveCurrentFileClose(a);
+    } catch (const Error& e) {
+        failure = e;
+        failed = true;
+    }
+    try {
+        ArchiveClose(a);
+    } catch (const Error& e) {
+        if (!failed)
+            failure = e;
+        failed = true;
+    }
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failure.Code(), ERR_FILE_IO);
+    EXPECT_EQ(failure.entries[0].sec, ENOSPC);
+    EXPECT_EQ(failure.entries[0].description, zip.string());
+}
+
+namespace {
+
+// A monitor whose user has pressed Cancel once `cancelled` is set.
+class CancelMonitor : public ProgressMonitor {
+public:
+    int Show(int, int, Message) override { return 100; }
+    void SetProgress(int) override {}
+    void SetMessage(Message) override {}
+    void Hide() override {}
+    bool InterruptionRequested() override { return cancelled; }
+    bool cancelled = false;
+};
+
+} // namespace
+
+// While a scope names a monitor, a cancel ends the next write into a
+// package; outside it, writes go on.
+TEST_F(ZipWriter, ACancelEndsTheWritingOfAPackageInItsScope)
+{
+    CancelMonitor monitor;
+    ArchiveFilePtr a = ArchiveOpen((m_dir / "cancelled.zip").wstring());
+    ArchiveCurrentFileOpen(a, L"a");
+    {
+        const ArchiveInterruptionScope scope(&monitor);
+        ArchiveWrite(a, "before the cancel");
+        monitor.cancelled = true;
+        EXPECT_VUD_ERROR(ArchiveWrite(a, "after the cancel"), ERR_ABORTED);
+        const unsigned char bytes[] = {1, 2, 3};
+        EXPECT_VUD_ERROR(ArchiveWriteN(a, bytes, 3), ERR_ABORTED);
+    }
+    ArchiveWrite(a, "outside the scope");
+    ArchiveCurrentFileClose(a);
+    ArchiveClose(a);
 }

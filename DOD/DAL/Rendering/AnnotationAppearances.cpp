@@ -269,9 +269,11 @@ void DrawAnnotationAppearances(const Core::Ptr& core, const ADP::Dictionary_Page
                     continue;
                 // So are those whose stored look leaves the value to the
                 // reader (the form asks for appearances and the stream draws
-                // nothing): their value drawn from /DA, as the view shows it.
+                // nothing, or the stream's value block is empty): their
+                // value drawn from /DA, as the view shows it.
                 if (!placed.widget.IsEmpty() && unturned &&
-                    (core->FindFormFieldValue(TerminalField(placed.widget)) || ValueLookAsked(*core, placed.stream))) {
+                    (core->FindFormFieldValue(TerminalField(placed.widget)) ||
+                     ValueLeftToReader(*core, TerminalField(placed.widget), placed.stream))) {
                     pending.push_back(placed);
                     continue;
                 }

@@ -167,9 +167,14 @@ template <class VS> void Append(agg::path_storage& out, VS& source)
 // the right of it and below it on the page (`rightwards`, `downwards`:
 // whether device x grows to the page's right and device y towards its
 // bottom), as screen readers place it. Other segments keep their places,
-// but for an end they share. False when no segment runs along a row or a
-// column (nothing moved).
-inline bool SnapAxisSegments(agg::path_storage& path, double width, bool rightwards, bool downwards)
+// but for an end they share. With `inside` (x1, y1, x2, y2: the pixels
+// the clip leaves, x2 and y2 beyond the last), a stroke that reaches into
+// them but whose whole pixels would fall partly outside moves inwards
+// until they are all inside, as a box's own border on its edge is drawn
+// within the box. False when no segment runs along a row or a column
+// (nothing moved).
+inline bool SnapAxisSegments(agg::path_storage& path, double width, bool rightwards, bool downwards,
+                             const double* inside = nullptr)
 {
     const unsigned count = path.total_vertices();
     // 1: the vertex's x moves, 2: its y.
@@ -202,10 +207,17 @@ inline bool SnapAxisSegments(agg::path_storage& path, double width, bool rightwa
         }
     }
     const bool odd = std::lround(width) % 2 != 0;
-    const auto place = [odd](double c, bool forwards) {
-        if (!odd)
-            return std::round(c);
-        return forwards ? std::floor(c) + 0.5 : std::ceil(c) - 0.5;
+    const double half = width / 2;
+    const auto place = [&](double c, bool forwards, int axis) {
+        double v = !odd ? std::round(c) : forwards ? std::floor(c) + 0.5 : std::ceil(c) - 0.5;
+        if (!inside || !(inside[axis + 2] - inside[axis] >= width))
+            return v;
+        const double lo = inside[axis], hi = inside[axis + 2];
+        if (v + half > hi && c - half < hi)
+            v = hi - half;
+        else if (v - half < lo && c + half > lo)
+            v = lo + half;
+        return v;
     };
     bool moved = false;
     for (unsigned i = 0; i < count; ++i) {
@@ -213,7 +225,7 @@ inline bool SnapAxisSegments(agg::path_storage& path, double width, bool rightwa
             continue;
         double x = 0, y = 0;
         path.vertex(i, &x, &y);
-        path.modify_vertex(i, snap[i] & 1 ? place(x, rightwards) : x, snap[i] & 2 ? place(y, downwards) : y);
+        path.modify_vertex(i, snap[i] & 1 ? place(x, rightwards, 0) : x, snap[i] & 2 ? place(y, downwards, 1) : y);
         moved = true;
     }
     return moved;
@@ -743,7 +755,15 @@ void BuildOutline(RenderState& st, const Renderer& renderer, Path& path, Rendere
         const double whole = std::max(1.0, std::round(width));
         agg::path_storage device;
         Append(device, source);
-        if (!SnapAxisSegments(device, whole, gs.ctm.sx >= 0, gs.ctm.sy <= 0)) {
+        // The pixels the clip leaves (the device's where none is set).
+        double inside[4] = {std::floor(st.deviceClipBox[0]), std::floor(st.deviceClipBox[1]),
+                            std::ceil(st.deviceClipBox[2]), std::ceil(st.deviceClipBox[3])};
+        int clip[4];
+        if (ClipBounds(st, clip)) {
+            inside[0] = clip[0], inside[1] = clip[1];
+            inside[2] = clip[2] + 1.0, inside[3] = clip[3] + 1.0;
+        }
+        if (!SnapAxisSegments(device, whole, gs.ctm.sx >= 0, gs.ctm.sy <= 0, inside)) {
             stroke(source);
             return;
         }
@@ -855,6 +875,24 @@ template <class Path> void Renderer::UpdateClippingPath(Path& path, bool nonZero
     }
     agg::path_storage outline;
     BuildOutline(st, *this, path, CLIP_FILL, outline);
+    double edges[4];
+    if (m_options.StrokeAdjustment && Backend::AxisAlignedBox(outline, edges)) {
+        // A box clip on whole pixels, each edge on the nearest pixel edge
+        // (outwards when halfway), as strokes are: a border drawn on a box's
+        // edge is then wholly in or out of it, never left grey by a clip
+        // through its pixels.
+        const double x1 = std::ceil(edges[0] - 0.5), y1 = std::ceil(edges[1] - 0.5);
+        const double x2 = std::floor(edges[2] + 0.5), y2 = std::floor(edges[3] + 0.5);
+        if (x1 < x2 && y1 < y2 && std::fabs(x1) < 1e9 && std::fabs(y1) < 1e9 && std::fabs(x2) < 1e9 &&
+            std::fabs(y2) < 1e9) {
+            outline.remove_all();
+            outline.move_to(x1, y1);
+            outline.line_to(x2, y1);
+            outline.line_to(x2, y2);
+            outline.line_to(x1, y2);
+            outline.close_polygon();
+        }
+    }
     bool polygon = !m_options.CoverageClips;
     if (!polygon && !st.gs.clipCoverage) {
         // Few points, or a box within a box, are cut at once.

@@ -220,6 +220,112 @@ private:
     std::uint8_t m_colours[2][B];
 };
 
+// Sample c of pixel (x, y): its value at `bits` bits, 0 where the data end.
+unsigned SampleAt(const ImageSource& source, std::uint32_t x, std::uint32_t y, unsigned c)
+{
+    const unsigned bits = source.bits();
+    const std::uint64_t bit = (std::uint64_t(x) * source.components() + c) * bits;
+    if (bits == 16)
+        return (unsigned(source.byte(y, bit / 8)) << 8) | source.byte(y, bit / 8 + 1);
+    if (bits == 8)
+        return source.byte(y, bit / 8);
+    return (source.byte(y, bit / 8) >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
+}
+
+// A soft mask's opacity read from its own samples where a drawing reaches
+// them: each sample through the Decode range [d0, d1] to a byte, the rows
+// past the end of the data transparent. A mask drawn without being reduced
+// first costs what the drawing reads of it, never a byte a sample of the
+// whole grid (a chart's mask of 35,000 x 4,000 samples drawn a few points
+// high reads a few thousand).
+class SoftMaskSamples {
+public:
+    SoftMaskSamples(const ImageSource& source, std::uint32_t rows, double d0, double d1)
+        : m_source(source), m_rows(rows), m_d0(d0), m_d1(d1), m_maximum(double((1u << source.bits()) - 1))
+    {
+        if (source.bits() <= 8)
+            for (unsigned v = 0; v <= unsigned(m_maximum); ++v)
+                m_table[v] = Opacity(v);
+    }
+    std::uint32_t width() const { return m_source.width(); }
+    std::uint32_t height() const { return m_source.height(); }
+    // The opacity of sample (x, y) of the grid.
+    std::uint8_t At(std::uint32_t x, std::uint32_t y) const
+    {
+        if (y >= m_rows)
+            return 0;
+        const unsigned v = SampleAt(m_source, x, y, 0);
+        return m_source.bits() <= 8 ? m_table[v] : Opacity(v);
+    }
+
+private:
+    std::uint8_t Opacity(unsigned v) const { return AlphaByte(m_d0 + v / m_maximum * (m_d1 - m_d0)); }
+
+    ImageSource m_source;
+    std::uint32_t m_rows;
+    double m_d0, m_d1, m_maximum;
+    std::uint8_t m_table[256] = {};
+};
+
+// AGG's image accessor over a SoftMaskSamples, as image_accessor_clone
+// reads a gray8 grid: positions outside the grid take the nearest edge
+// sample, and a span that starts wholly inside a row steps on along the
+// grid's memory order as that accessor's pixel pointer does.
+class SoftMaskAccessor {
+public:
+    typedef agg::pixfmt_gray8 pixfmt_type;
+    typedef agg::gray8 color_type;
+    typedef pixfmt_type::order_type order_type;
+    typedef pixfmt_type::value_type value_type;
+    enum pix_width_e { pix_width = 1 };
+
+    explicit SoftMaskAccessor(const SoftMaskSamples& samples) : m_samples(samples) {}
+
+    const agg::int8u* span(int x, int y, unsigned len)
+    {
+        m_x = m_x0 = x;
+        m_y = y;
+        m_inside = y >= 0 && y < Height() && x >= 0 && std::int64_t(x) + len <= Width();
+        return Read();
+    }
+    const agg::int8u* next_x()
+    {
+        ++m_x;
+        return Read();
+    }
+    const agg::int8u* next_y()
+    {
+        ++m_y;
+        m_x = m_x0;
+        m_inside = m_inside && m_y >= 0 && m_y < Height();
+        return Read();
+    }
+
+private:
+    std::int64_t Width() const { return m_samples.width(); }
+    int Height() const { return int(m_samples.height()); }
+    const agg::int8u* Read()
+    {
+        std::int64_t x = m_x, y = m_y;
+        if (m_inside) {
+            // The pointer of a span inside the grid runs on into the next row.
+            y += x / Width();
+            x %= Width();
+            m_value = y < Height() ? m_samples.At(std::uint32_t(x), std::uint32_t(y)) : 0;
+        } else {
+            x = x < 0 ? 0 : (x >= Width() ? Width() - 1 : x);
+            y = y < 0 ? 0 : (y >= Height() ? Height() - 1 : y);
+            m_value = m_samples.At(std::uint32_t(x), std::uint32_t(y));
+        }
+        return &m_value;
+    }
+
+    const SoftMaskSamples& m_samples;
+    int m_x = 0, m_x0 = 0, m_y = 0;
+    bool m_inside = false;
+    agg::int8u m_value = 0;
+};
+
 // One image to draw: samples of `components` x `bits` per pixel, or an
 // 8-bit mask of its own grid.
 struct ImageSamples {
@@ -230,6 +336,8 @@ struct ImageSamples {
     std::size_t length = 0;
     std::vector<double> decode;
     const std::uint8_t* mask = nullptr; // width x height bytes of maskWidth x maskHeight
+    // Or a soft mask read from its samples (maskWidth x maskHeight of them).
+    const SoftMaskSamples* maskSamples = nullptr;
     std::uint32_t maskWidth = 0, maskHeight = 0;
     // Box-reduced samples (mask) are resampled even when the reduction left
     // them near the device resolution: nearest-neighbour would drop rows.
@@ -241,6 +349,8 @@ struct ImageSamples {
     double extentX = 0, extentY = 0, maskExtentX = 0, maskExtentY = 0;
     // What ties a whole-image conversion to this image in a pattern fill.
     const void* identity = nullptr;
+
+    bool masked() const { return mask || maskSamples; }
 };
 
 class ImageDrawer {
@@ -330,7 +440,7 @@ template <class Pipe> void ImageDrawer::DrawImageWith(Pipe& pipe, const ImageSam
         std::uint8_t zero[PixFmt::pix_width], one[PixFmt::pix_width];
         std::copy(pair, pair + PixFmt::pix_width, zero);
         std::copy(pair + PixFmt::pix_width, pair + 2 * PixFmt::pix_width, one);
-        if (!image.mask && Shrunk(steps) && st.options->SmoothImages) {
+        if (!image.masked() && Shrunk(steps) && st.options->SmoothImages) {
             // Resampled from the samples' weights and the two colours.
             agg::image_mask_accessor<PixFmt, ImageSource> bits(source);
             typename ImageGenerators<PixFmt>::template BilevelResample<decltype(bits)> gen(bits, interpolator,
@@ -363,7 +473,7 @@ void ImageDrawer::DrawSamplesWith(Pipe& pipe, const ImageSamples& image, Rasteri
     agg::image_filter_lut& filter = BilinearFilter();
     agg::span_allocator<Color> allocator;
 
-    if (!image.mask) {
+    if (!image.masked()) {
         if (shrunk && nearSize && st.options->SmoothImages) {
             typename Gen::template Bilinear<Accessor> gen(accessor, interpolator);
             m_r.ClipAndRender(ras, pipe.base, allocator, gen);
@@ -386,27 +496,35 @@ void ImageDrawer::DrawSamplesWith(Pipe& pipe, const ImageSamples& image, Rasteri
     agg::trans_affine maskInverse = mm;
     maskInverse.invert();
     const bool maskShrunk = Shrunk(StepsOf(maskInverse)) || image.maskReduced;
-    agg::rendering_buffer maskRows(const_cast<std::uint8_t*>(image.mask), image.maskWidth, image.maskHeight,
-                                   int(image.maskWidth));
-    agg::pixfmt_gray8 maskPixels(maskRows);
-    agg::image_accessor_clone<agg::pixfmt_gray8> maskAccessor(maskPixels);
     Interpolator maskInterpolator(maskInverse);
     agg::span_allocator<agg::gray8> maskAllocator;
 
-    auto withMask = [&](auto& imageGen) {
+    auto withMaskFrom = [&](auto& imageGen, auto& maskSource) {
+        using MaskAccessor = std::remove_reference_t<decltype(maskSource)>;
+        MaskAccessor& maskAccessor = maskSource;
         if (maskShrunk) {
-            agg::span_image_resample_gray_affine<decltype(maskAccessor)> maskGen(maskAccessor, maskInterpolator,
-                                                                                 filter);
+            agg::span_image_resample_gray_affine<MaskAccessor> maskGen(maskAccessor, maskInterpolator, filter);
             MaskedImageSpanGenerator<std::remove_reference_t<decltype(imageGen)>, decltype(maskGen)> gen(
                 imageGen, maskGen, maskAllocator);
             m_r.ClipAndRender(ras, pipe.base, allocator, gen);
         } else {
-            agg::span_image_filter_gray_nn<decltype(maskAccessor), Interpolator> maskGen(maskAccessor,
-                                                                                         maskInterpolator);
+            agg::span_image_filter_gray_nn<MaskAccessor, Interpolator> maskGen(maskAccessor, maskInterpolator);
             MaskedImageSpanGenerator<std::remove_reference_t<decltype(imageGen)>, decltype(maskGen)> gen(
                 imageGen, maskGen, maskAllocator);
             m_r.ClipAndRender(ras, pipe.base, allocator, gen);
         }
+    };
+    auto withMask = [&](auto& imageGen) {
+        if (image.maskSamples) {
+            SoftMaskAccessor maskAccessor(*image.maskSamples);
+            withMaskFrom(imageGen, maskAccessor);
+            return;
+        }
+        agg::rendering_buffer maskRows(const_cast<std::uint8_t*>(image.mask), image.maskWidth, image.maskHeight,
+                                       int(image.maskWidth));
+        agg::pixfmt_gray8 maskPixels(maskRows);
+        agg::image_accessor_clone<agg::pixfmt_gray8> maskAccessor(maskPixels);
+        withMaskFrom(imageGen, maskAccessor);
     };
     if (shrunk) {
         typename Gen::template Resample<Accessor> gen(accessor, interpolator, filter);
@@ -1005,18 +1123,6 @@ std::vector<std::uint8_t> ReduceBits(Renderer& r, const ImageSource& source, std
     return out;
 }
 
-// Sample c of pixel (x, y): its value at `bits` bits, 0 where the data end.
-unsigned SampleAt(const ImageSource& source, std::uint32_t x, std::uint32_t y, unsigned c)
-{
-    const unsigned bits = source.bits();
-    const std::uint64_t bit = (std::uint64_t(x) * source.components() + c) * bits;
-    if (bits == 16)
-        return (unsigned(source.byte(y, bit / 8)) << 8) | source.byte(y, bit / 8 + 1);
-    if (bits == 8)
-        return source.byte(y, bit / 8);
-    return (source.byte(y, bit / 8) >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
-}
-
 void ImageDrawer::PrepareAndRenderImage(const ADP::Stream_XObject_Image& image, bool reduce, unsigned reductionX,
                                         unsigned reductionY, std::int64_t fullWidth, std::int64_t fullHeight)
 {
@@ -1122,10 +1228,13 @@ void ImageDrawer::PrepareAndRenderImage(const ADP::Stream_XObject_Image& image, 
         if (bytes > kMaxMaskBytes)
             throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE, std::int64_t(bytes));
     };
+    // Pinned while the image is drawn: a soft mask read where drawn reads
+    // its samples then.
+    ADP::Memory::AutoLockPtr softMaskLock(image.sMask);
+    std::unique_ptr<SoftMaskSamples> softMask;
     if (!image.sMask.IsEmpty()) {
         // The soft mask replaces any Mask: its gray samples (through its
         // Decode) are the opacity.
-        ADP::Memory::AutoLockPtr maskLock(image.sMask);
         const ADP::Stream_XObject_Image& m = *image.sMask.operator->();
         const std::uint8_t bits = m.bitsPerComponent;
         if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16)
@@ -1151,6 +1260,17 @@ void ImageDrawer::PrepareAndRenderImage(const ADP::Stream_XObject_Image& image, 
                 samples.maskHeight = h;
                 samples.maskExtentX = double(m.width) / mx;
                 samples.maskExtentY = double(m.height) / my;
+            } else if (mx <= 1 || my <= 1) {
+                // Not reduced: read where the drawing reaches it.
+                const std::uint64_t stride = (std::uint64_t(m.width) * bits + 7) / 8;
+                const std::uint32_t rows =
+                    std::uint32_t(std::min<std::uint64_t>(m.height, stride ? m.Data.size() / stride : 0));
+                softMask = std::make_unique<SoftMaskSamples>(source, rows, d0, d1);
+                samples.mask = nullptr;
+                samples.maskSamples = softMask.get();
+                samples.maskWidth = m.width;
+                samples.maskHeight = m.height;
+                samples.maskExtentX = samples.maskExtentY = 0;
             } else {
                 checkSize(m.width, m.height);
                 std::vector<std::uint8_t> full(std::size_t(m.width) * m.height, 0);
@@ -1258,13 +1378,13 @@ bool ImageDrawer::DrawReducedJPEG(const ADP::Stream_XObject_ImagePtr& imageRef)
     };
     unsigned reduction = 1;
     std::int64_t fullWidth = 0, fullHeight = 0;
-    const COS::ObjectPtr object =
-        doc.LoadReducedJPEG(record->objNum, record->genNum, [&](const COS::Object& stream, std::int64_t w, std::int64_t h) {
-            reduction = choose(stream, w, h);
-            fullWidth = w;
-            fullHeight = h;
-            return reduction;
-        });
+    const COS::ObjectPtr object = doc.LoadReducedJPEG(record->objNum, record->genNum,
+                                                      [&](const COS::Object& stream, std::int64_t w, std::int64_t h) {
+                                                          reduction = choose(stream, w, h);
+                                                          fullWidth = w;
+                                                          fullHeight = h;
+                                                          return reduction;
+                                                      });
     if (!object)
         return false;
     const ADP::Stream_XObject_ImagePtr reduced = ADP::Stream_XObject_Image::Create(doc, object, true);

@@ -1,6 +1,7 @@
 #include "KWB/Options/Model/Options.h"
 
 #include "KWB/Model/FileSystem.h"
+#include "KWB/Options/Model/ReplaceFile.h"
 #include "KWB/Options/Model/SettingsFile.h"
 #include "KWB/Options/Model/XmlParser.h"
 #include "KWB/Options/Model/XmlSettings.h"
@@ -8,9 +9,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
-#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -228,9 +226,13 @@ Error Options::SaveDefault()
     // The previous file stays when the write fails.
     if (settings->Sync())
         return Error();
+    // The store says only that it failed: the same content is written once
+    // more, whole or not at all, and that write's own system error is what
+    // the user is told (a full disk is no refused folder).
     const QString path = DefaultPath();
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int err = ::access(folder.constData(), W_OK | X_OK) != 0 ? errno : 0;
+    int err = 0;
+    if (ReplaceFileContent(path, settings->Serialized(), &err) == ReplaceFileResult::Ok)
+        return Error();
     return Error(ERR_FILE_SAVE, __PRETTY_FUNCTION__, __LINE__, err, QFile::encodeName(path).toStdString());
 }
 

@@ -1,5 +1,8 @@
 #include "KWB/Options/Model/XmlSettings.h"
 
+#include "KWB/Options/Model/XmlParser.h"
+
+#include <QBuffer>
 #include <QCoreApplication>
 
 namespace Corvanta {
@@ -84,6 +87,17 @@ bool XmlSettings::Sync()
 {
     m_settings->sync();
     return m_settings->status() == QSettings::NoError;
+}
+
+QByteArray XmlSettings::Serialized() const
+{
+    QMap<QString, QVariant> map;
+    for (const QString& key : m_settings->allKeys())
+        map.insert(key, m_settings->value(key));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    XmlParser::WriteXmlSettingsFile(buffer, map);
+    return buffer.data();
 }
 
 } // namespace KWB

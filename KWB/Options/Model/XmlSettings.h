@@ -49,6 +49,9 @@ public:
     // Writes pending changes now; false when the file could not be written
     // (the previous file is then left as it was).
     bool Sync();
+    // The file's content as the store writes it (every key and value now
+    // held, outside any group).
+    QByteArray Serialized() const;
 
 private:
     QSettings* m_settings;

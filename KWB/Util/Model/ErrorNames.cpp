@@ -1,8 +1,11 @@
 #include "KWB/Util/Model/ErrorNames.h"
 
+#include "converter/OutputStaging.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QTextStream>
 
 #include <cerrno>
@@ -303,12 +306,25 @@ std::int64_t FirstSystemError(const KWB::Error& error)
     return 0;
 }
 
+// A path inside a job's private staging folder as the user knows it: the
+// writer there uses the final names, so leaving out the staging folder's
+// level gives the file at its place in the chosen folder.
+QString UserPath(const QString& path)
+{
+    const QString prefix = QString::fromLatin1(VUD::Staging::kPrefix);
+    QStringList parts = path.split(QLatin1Char('/'));
+    for (int i = parts.size() - 2; i > 0; --i)
+        if (parts.at(i).startsWith(prefix))
+            parts.removeAt(i);
+    return parts.join(QLatin1Char('/'));
+}
+
 QString RecordedPath(const KWB::Error& error)
 {
     for (unsigned int i = 0; i < error.GetCount(); ++i) {
         const std::string message = error.GetErrorMessage(i);
         if (!message.empty() && message[0] == '/' && message.find('\n') == std::string::npos)
-            return QString::fromStdString(message);
+            return UserPath(QString::fromStdString(message));
     }
     return QString();
 }
@@ -319,6 +335,11 @@ bool IsWriteFailure(std::int64_t sec)
 }
 
 } // namespace
+
+bool IsFileErrorCode(ErrorCode code)
+{
+    return IsFileCode(code);
+}
 
 QString SystemErrorText(std::int64_t code)
 {

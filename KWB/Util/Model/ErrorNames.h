@@ -57,6 +57,9 @@ QString WithWriteRefusal(const QString& text, const QString& path);
 // The system's text of an error number; empty for 0 or a value the system
 // does not know.
 QString SystemErrorText(std::int64_t code);
+// Whether entries of `code` carry the system's error number of a file
+// operation (other codes keep numbers of their own there).
+bool IsFileErrorCode(ErrorCode code);
 
 } // namespace Util
 } // namespace KWB

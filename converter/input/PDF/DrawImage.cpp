@@ -442,10 +442,12 @@ bool Draw::SubFunc_DrawOperators_Do_and_BI(std::shared_ptr<Image> image)
                 imageColor &= 0x00FFFFFF;
             }
             // A picture mixed with what lies under it (a blend mode, a soft
-            // mask, a constant alpha below 1), or an annotation's, hides no
-            // text (Tokenizer::CoverByLaterDrawing takes only opaque
-            // pictures).
-            if (pState->Blended || pState->SoftMask || pState->FillAlpha < 1.0 || bAnnotationPass)
+            // mask, a constant alpha below 1), one that masks itself (a
+            // logo or a stamp with a transparent ground), or an
+            // annotation's, hides no text (Tokenizer::CoverByLaterDrawing
+            // takes only opaque pictures).
+            if (pState->Blended || pState->SoftMask || pState->FillAlpha < 1.0 || image->MasksItself() ||
+                bAnnotationPass)
                 imageColor &= 0x00FFFFFF;
             // The pictures of the page: one of most of the page (alone or
             // with the strips beside it) is the scan a text layer drawn

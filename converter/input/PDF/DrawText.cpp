@@ -173,9 +173,9 @@ int Draw::TextAngle(const agg::trans_affine& m, double fontSize, bool snap, bool
     int angle = 0;
     rotated = false;
     if (d < 3) {
-        angle = NormaliseAngle(j);
-        if (angle < 3)
-            angle = 0;
+        // Text turned by less than 3 degrees either way (the text layer of
+        // a page scanned a little askew) is upright text on its line.
+        angle = std::fabs(std::remainder(j, 360.0)) < 3.0 ? 0 : NormaliseAngle(j);
         if (snap)
             angle = SnapAngle(angle);
         rotated = angle > 0;
@@ -476,9 +476,9 @@ void Draw::EmitGlyph(const std::u16string& units, std::size_t count, double w0, 
             // height wide on the degenerate side.
             const double reach = 0.125 * std::fabs(h);
             const bool flatX = whole.right - whole.left < 0.01, flatY = whole.bottom - whole.top < 0.01;
-            shown = GlyphVisible(flatX ? whole.left - reach : whole.left, flatY ? whole.top - reach : whole.top,
-                                 flatX ? whole.right + reach : whole.right,
-                                 flatY ? whole.bottom + reach : whole.bottom);
+            shown =
+                GlyphVisible(flatX ? whole.left - reach : whole.left, flatY ? whole.top - reach : whole.top,
+                             flatX ? whole.right + reach : whole.right, flatY ? whole.bottom + reach : whole.bottom);
         }
         if (clipping && !shown)
             continue;
@@ -712,7 +712,9 @@ void Draw::SetTextDirection(TextShowing& ts)
     bMirroredText = !ts.vertical && !rotated && direction.mirrored;
     if (bMirroredText)
         ts.angle = 0;
-    ts.backgroundText = toBackground && rotated;
+    // Invisible text (a scan's text layer) paints nothing into the picture:
+    // turned or not, it is collected as text.
+    ts.backgroundText = toBackground && rotated && ts.state.RenderMode != DC::TEXT_RENDER_INVISIBLE;
 }
 
 // Whether the glyphs are collected for the tokenizer or only counted for

@@ -278,6 +278,30 @@ void RenderPlaced(const DOD::DAL::Core::Ptr& core, const ADP::Stream_XObject_For
                     placement.rect[3], rotation, DOD::DAL::BA_OUTWARD, nullptr, 1000);
 }
 
+// `rect` (x1, y1, x2, y2 ordered, the page's default space) cut to the part
+// that `ctm` maps into the page of `width` x `length`; false when nothing
+// of it lies there.
+bool ClipToPage(const agg::trans_affine& ctm, double width, double length, double rect[4])
+{
+    agg::trans_affine back = ctm;
+    back.invert();
+    if (!std::isfinite(back.sx) || !std::isfinite(back.shy) || !std::isfinite(back.shx) || !std::isfinite(back.sy) ||
+        !std::isfinite(back.tx) || !std::isfinite(back.ty))
+        return false;
+    double px[4] = {0, width, 0, width}, py[4] = {0, 0, length, length};
+    double lo[2] = {HUGE_VAL, HUGE_VAL}, hi[2] = {-HUGE_VAL, -HUGE_VAL};
+    for (int i = 0; i < 4; ++i) {
+        back.transform(&px[i], &py[i]);
+        lo[0] = std::min(lo[0], px[i]), hi[0] = std::max(hi[0], px[i]);
+        lo[1] = std::min(lo[1], py[i]), hi[1] = std::max(hi[1], py[i]);
+    }
+    rect[0] = std::max(rect[0], lo[0]);
+    rect[1] = std::max(rect[1], lo[1]);
+    rect[2] = std::min(rect[2], hi[0]);
+    rect[3] = std::min(rect[3], hi[1]);
+    return rect[0] < rect[2] && rect[1] < rect[3];
+}
+
 // Whether an annotation with the flags "F" shows on the page.
 bool Shown(std::uint32_t flags)
 {
@@ -679,7 +703,14 @@ void Draw::DrawWidget(const FieldPtr& widget, const agg::trans_affine& ctm,
     WidgetPlacement placement;
     if (!PlaceWidget(field, stream, placement))
         return;
-    double x1 = placement.rect[0], y1 = placement.rect[1], x2 = placement.rect[2], y2 = placement.rect[3];
+    // What the page shows of the widget: a picture of it is made of that
+    // part alone, so that a rectangle reaching far off the page (a corner
+    // at -2^31) costs the page's pixels, not its own. A widget wholly off
+    // the page is left out.
+    double shown[4] = {placement.rect[0], placement.rect[1], placement.rect[2], placement.rect[3]};
+    if (method == Options::FormConversionAppearance && !ClipToPage(ctm, dPageWidth, dPageLength, shown))
+        return;
+    double x1 = shown[0], y1 = shown[1], x2 = shown[2], y2 = shown[3];
     ctm.transform(&x1, &y1);
     ctm.transform(&x2, &y2);
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2) || x1 == x2 || y1 == y2)
@@ -728,7 +759,7 @@ void Draw::DrawWidget(const FieldPtr& widget, const agg::trans_affine& ctm,
                                             DOD::DAL::Rendering::PixArray::BPC_8,
                                             DOD::DAL::Rendering::PixArray::CCO_NATURAL,
                                             -static_cast<std::int32_t>(rowBytes));
-        RenderPlaced(pPDFDocument->GetCore(), stream, formResources, placement, array, placement.rect,
+        RenderPlaced(pPDFDocument->GetCore(), stream, formResources, placement, array, shown,
                      static_cast<std::int32_t>(pageRotation % 360), options);
 
         auto image =

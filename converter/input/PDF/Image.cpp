@@ -69,6 +69,17 @@ void Image::Describe(const ADP::Stream_XObject_Image& stream)
     height = stream.height;
     m_ImageMask = stream.imageMask;
     m_Decode = stream.decode;
+    m_MasksItself = !stream.mask.IsEmpty() || !stream.colorKeyMask.IsEmpty() || !stream.sMask.IsEmpty();
+    if (!m_MasksItself && !stream.sMaskInData.IsEmpty()) {
+        // An entry that cannot be read may still mask the image.
+        try {
+            m_MasksItself = stream.sMaskInData->Value != 0;
+        } catch (const DOD::Error& error) {
+            if (error.Code() == DOD::ERR_ABORTED)
+                throw;
+            m_MasksItself = true;
+        }
+    }
     if (m_ImageMask) {
         bitsPerPixel = 1;
         m_ColorSpace = ADP::ColorSpacePtr(new ADP::ColorSpace(ADP::ColorSpace::TYPE_DEVICE_GRAY));

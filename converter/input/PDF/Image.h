@@ -59,8 +59,7 @@ public:
     // dictionary says (1 by 1 where it says no size), it gives no bitmap,
     // and a writer that asks for one records it as left out of the page.
     // ERR_WRONG_PARAM for a null document.
-    Image(Document* document, const DOD::ADP::Content::Operator_Undocumented& op, PageNumber page,
-          std::int32_t zOrder);
+    Image(Document* document, const DOD::ADP::Content::Operator_Undocumented& op, PageNumber page, std::int32_t zOrder);
     // `size` bytes of 8-bit RGB samples (three bytes per pixel, rows one
     // after another). ERR_WRONG_PARAM for null data or any zero argument.
     Image(Document* document, const unsigned char* pixels, unsigned long size, unsigned width, unsigned height,
@@ -76,6 +75,11 @@ public:
                                               unsigned int rotation) override;
 
     bool IsMask() const { return m_ImageMask; }
+    // Whether the image masks itself: a soft mask of its own ("SMask"), an
+    // opacity channel in its JPEG 2000 data ("SMaskInData" not 0), or a
+    // "Mask", a stencil image or a colour-key array. What lies under such
+    // an image shows through it where the mask says.
+    bool MasksItself() const { return m_MasksItself; }
     DOD::ADP::Stream_XObject_ImagePtr GetStream() const { return m_Stream; }
     // The document's caches find the image by this.
     const DOD::ADP::Stream_XObject_ImagePtr& GetKey() const { return m_Stream; }
@@ -103,6 +107,7 @@ private:
     std::string m_Samples;
     DOD::ADP::ColorSpacePtr m_ColorSpace;
     bool m_ImageMask = false;
+    bool m_MasksItself = false;
     std::vector<double> m_Decode;
     std::shared_ptr<Resource> m_Resources;
     // Described from the dictionary; the samples not read yet.

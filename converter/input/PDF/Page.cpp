@@ -447,10 +447,27 @@ void Page::Release()
     m_Content.reset();
     m_Core->ReleaseUnrefContent();
     m_ResourceObject.reset();
+    // The links went to the page's tokens; the next Load reads them again.
+    LinkAnnotations.reset();
+    // The page's annotations go with it, also those that something else
+    // names (the form's field list names every widget): each is read again
+    // from the file when it is next used.
+    std::vector<ADP::Memory::SwapablePtrBase> annotations;
+    if (m_Bound && !m_Annots.IsEmpty() && m_Annots.GetRef()->object) {
+        ADP::Memory::AutoLockPtr pin(m_Annots);
+        for (const auto& item : *m_Annots.operator->()) {
+            if (!item.Value1.IsEmpty())
+                annotations.push_back(item.Value1);
+            if (!item.Value2.IsEmpty())
+                annotations.push_back(item.Value2);
+        }
+    }
     m_Annots = ADP::Dictionary_Page::Annotations::Ptr();
     m_Resources = ADP::Dictionary_ResourcePtr();
     m_Bound = false;
     ADP::ReleaseUnchanged(m_Page);
+    for (const ADP::Memory::SwapablePtrBase& annotation : annotations)
+        ADP::ReleaseUnchanged(annotation);
     if (const auto draw = std::dynamic_pointer_cast<Draw>(m_Document->Drawer))
         draw->PageReleased(m_Page);
     m_Document->PageReleased(Number);

@@ -79,9 +79,9 @@ public:
     // Drops the held content, then flushes the base, then clears the
     // resource object's caches.
     void Flush(bool flushDrawing, bool dropTokenizer) override;
-    // Drops the held content, the resource object and what Bind took, and
-    // lets the typed page and the objects only it held go where they are
-    // unchanged (read again from the file when the page is next used). Over
+    // Drops the held content, the resource object, the web links and what
+    // Bind took, and lets the typed page and the objects only it held (its
+    // annotations among them) go where they are unchanged (read again from the file when the page is next used). Over
     // the application's library document too: the application holds the
     // document locked while it converts, and what it changed, pinned or
     // shares stays (ADP::ReleaseUnchanged).

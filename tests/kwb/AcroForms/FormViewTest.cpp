@@ -175,11 +175,79 @@ elif kind == "allon":
                                                                         "/Off": form(20, 20, b"")}))))
     parent.Kids = Array(kids)
     fields.append(parent)
+elif kind in ("values", "given"):
+    # Stored looks that leave the value's block empty: only the block, a
+    # background around it, a border around it; a text field, a combo box
+    # and a list box of each (/MK as the stored look paints). Check boxes
+    # whose on look names the empty font, a missing one, a font without a
+    # dictionary's entries, and one that draws. "values" asks the reader
+    # for appearances, "given" does not (the values are in /V only).
+    looks = [(b"/Tx BMC EMC", {}),
+             (b"1 1 0 rg 0 0 %d %d re f /Tx BMC EMC", {"BG": Array([1, 1, 0])}),
+             (b"0 G 1 w 0.5 0.5 %d %d re S /Tx BMC EMC", {"BC": Array([0, 0, 0])})]
+    options = Array([String("Alpha"), String("Bravo"), String("Delta")])
+    for row, (ops, mk) in enumerate(looks):
+        y = 330 - 60 * row
+        for name, x, w, h, extra in [("text", 20, 120, 24, dict(FT=Name.Tx, V=String("Hello"))),
+                                     ("combo", 150, 110, 24, dict(FT=Name.Ch, Ff=1 << 17, Opt=options,
+                                                                  V=String("Bravo"))),
+                                     ("list", 270, 110, 44, dict(FT=Name.Ch, Opt=options, V=String("Delta")))]:
+            look = ops if row == 0 else ops % ((w, h) if row == 1 else (w - 1, h - 1))
+            widget([x, y, x + w, y + h], T=String("%s%d" % (name, row)), F=4, DA=String("/Helv 10 Tf 0 g"),
+                   MK=Dictionary(**mk), AP=Dictionary(N=form(w, h, look)), **extra)
+    empty = pdf.make_indirect(Dictionary())
+    for i, (name, ops, fonts) in enumerate([
+            ("blank", b"q BT 0 g / 12 Tf 4 5 Td (4) Tj ET Q", Dictionary(ZaDb=zadb)),
+            ("nope", b"q BT 0 g /Nope 12 Tf 4 5 Td (4) Tj ET Q", Dictionary(ZaDb=zadb)),
+            ("empty", b"q BT 0 g /ZaDb 12 Tf 4 5 Td (4) Tj ET Q", Dictionary(ZaDb=empty)),
+            ("drawn", b"q BT 0 g /ZaDb 12 Tf 4 5 Td (4) Tj ET Q", Dictionary(ZaDb=zadb))]):
+        x = 40 + 60 * i
+        widget([x, 100, x + 20, 120], FT=Name.Btn, T=String(name), F=4, V=Name.Yes, AS=Name.Yes,
+               DA=String("/ZaDb 12 Tf 0 g"), MK=Dictionary(CA=String("4")),
+               AP=Dictionary(N=Dictionary(Yes=form(20, 20, ops, fonts), Off=form(20, 20, b""))))
+elif kind == "refs":
+    # Marks without appearance, each drawn twice: on the left with its
+    # entries direct, on the right with the same entries given by
+    # reference (/BS, its /W, /Border, /C, /IC, /L).
+    def mark(by_ref, **entries):
+        if by_ref:
+            entries = {k: (v if k in ("Subtype", "Rect", "DA", "Contents") else pdf.make_indirect(v))
+                       for k, v in entries.items()}
+        annots.append(pdf.make_indirect(Dictionary(Type=Name.Annot, F=4, **entries)))
+    for side in (0, 1):
+        dx = 200 * side
+        ref = side == 1
+        mark(ref, Subtype=Name.Line, Rect=Array([10 + dx, 355, 190 + dx, 385]), C=Array([1, 0, 0]),
+             L=Array([20 + dx, 370, 180 + dx, 370]), BS=Dictionary(W=(pdf.make_indirect(6) if ref else 6)))
+        mark(ref, Subtype=Name.Line, Rect=Array([10 + dx, 315, 190 + dx, 345]), C=Array([0, 0, 1]),
+             L=Array([20 + dx, 330, 180 + dx, 330]), Border=Array([0, 0, 4]))
+        mark(ref, Subtype=Name.Square, Rect=Array([20 + dx, 220, 180 + dx, 290]), C=Array([1, 0, 0]),
+             IC=Array([1, 1, 0]), BS=Dictionary(W=5))
+        mark(ref, Subtype=Name.FreeText, Rect=Array([20 + dx, 120, 180 + dx, 190]), C=Array([1, 1, 0]),
+             Border=Array([0, 0, 3]), DA=String("/Helv 12 Tf 0 0 1 rg"), Contents=String("Free"))
+elif kind == "edges":
+    # Looks that stroke their own box's edges: multi-line text fields
+    # framed on the box's edge and just inside it, and free text whose
+    # appearances /Matrix turns by a quarter, a half and three quarters.
+    for name, rect, frame in [("edge", [40, 300, 240, 360], b"0 0 200 60 re"),
+                              ("inside", [40, 220, 240, 280], b"0.5 0.5 199 59 re")]:
+        w = widget(rect, FT=Name.Tx, T=String(name), F=4, Ff=1 << 12, V=String("One"), DA=String("/Helv 10 Tf 0 g"),
+                   MK=Dictionary(BC=Array([0, 0, 0])),
+                   AP=Dictionary(N=form(200, 60, b"0 G 1 w " + frame + b" S /Tx BMC q BT /Helv 10 Tf 0 g 4 46 Td "
+                                                  b"(One) Tj ET Q EMC")))
+    for i, (matrix, rect) in enumerate([([0, 1, -1, 0, 0, 0], [40, 60, 80, 140]),
+                                        ([-1, 0, 0, -1, 0, 0], [120, 80, 200, 120]),
+                                        ([0, -1, 1, 0, 0, 0], [240, 60, 280, 140])]):
+        s = form(80, 40, b"0 0 1 RG 1 w 0 0 80 40 re S")
+        s.Matrix = Array(matrix)
+        annots.append(pdf.make_indirect(Dictionary(Type=Name.Annot, Subtype=Name.FreeText, F=4, Rect=Array(rect),
+                                                   DA=String("/Helv 10 Tf 0 0 1 rg"), Contents=String(""),
+                                                   AP=Dictionary(N=s))))
 page.obj.Contents = pdf.make_stream(content)
 page.obj.Annots = Array(annots)
 pdf.Root.AcroForm = Dictionary(Fields=Array(fields), DA=String("/Helv 0 Tf 0 g"),
                                DR=Dictionary(Font=Dictionary(Helv=helv, ZaDb=zadb)))
-if kind == "need":
+if kind in ("need", "values"):
     pdf.Root.AcroForm.NeedAppearances = True
 pdf.save(out)
 )";
@@ -405,7 +473,6 @@ TEST_F(FormUnderFieldsTest, PageUnderTextFieldsStaysVisible)
     EXPECT_GT(Count(edited, QRectF(40, 340, 200, 24), Yellow), shading * 0.8);
 }
 
-
 class FormUnlistedWidgetsTest : public FormViewTest {
 protected:
     const char* Kind() const override { return "unlisted"; }
@@ -505,7 +572,6 @@ TEST_F(FormFlagsTest, HiddenAndNoViewAreNotShownNorFilledPrintDecidesPrinting)
     EXPECT_EQ(FieldValue(saved, "noview"), QStringLiteral("Noview"));
 }
 
-
 class FormLooseRadioTest : public FormViewTest {
 protected:
     const char* Kind() const override { return "radio"; }
@@ -535,8 +601,9 @@ TEST_F(FormLooseRadioTest, OneButtonOnAfterEachClickAndTheValueSaved)
         int click;
         QList<bool> on;
     };
-    for (const Step& step : {Step{0, {true, false, false}}, Step{2, {false, false, true}}, Step{2, {false, false, true}},
-                             Step{1, {false, true, false}}, Step{2, {false, false, true}}}) {
+    for (const Step& step :
+         {Step{0, {true, false, false}}, Step{2, {false, false, true}}, Step{2, {false, false, true}},
+          Step{1, {false, true, false}}, Step{2, {false, false, true}}}) {
         SCOPED_TRACE(step.click);
         Click(group[step.click]);
         EXPECT_EQ(states(), step.on);
@@ -555,7 +622,6 @@ TEST_F(FormLooseRadioTest, OneButtonOnAfterEachClickAndTheValueSaved)
             on << radio->IsChecked();
     EXPECT_EQ(on, (QList<bool>{false, false, true}));
 }
-
 
 class FormNeedAppearancesTest : public FormViewTest {
 protected:
@@ -583,7 +649,6 @@ TEST_F(FormNeedAppearancesTest, ValuesOfEmptyStreamsAreDrawn)
         }
 }
 
-
 class FormCheckLooksTest : public FormViewTest {
 protected:
     const char* Kind() const override { return "checks"; }
@@ -599,7 +664,6 @@ TEST_F(FormCheckLooksTest, AnOnLookThatCannotDrawShowsTheCheck)
     EXPECT_GT(Count(ours, QRectF(40, 340, 20, 20), Dark), 15);
     EXPECT_NEAR(Count(ours, QRectF(100, 340, 20, 20), Dark), 144, 30);
 }
-
 
 class FormMarksTest : public FormViewTest {
 protected:
@@ -649,7 +713,6 @@ TEST_F(FormMarksTest, LinesAndFreeTextWithoutAppearanceAreDrawnAsPdftoppmDrawsTh
     }
 }
 
-
 class FormThinStrokesTest : public FormViewTest {
 protected:
     const char* Kind() const override { return "thin"; }
@@ -691,14 +754,10 @@ TEST_F(FormThinStrokesTest, ThinStrokesAreSharpAndDarkAsPdftoppmDrawsThem)
         QRectF box; // around the stroke across the column
     };
     const Case cases[] = {
-        {"rule of width 1", 200, QRectF(20, 376, 360, 8)},
-        {"rule of width 0.25", 200, QRectF(20, 366, 360, 8)},
-        {"rule of width 0", 200, QRectF(20, 356, 360, 8)},
-        {"check box's top edge", 50, QRectF(40, 316, 20, 8)},
-        {"check box's bottom edge", 50, QRectF(40, 296, 20, 8)},
-        {"field's top edge", 200, QRectF(100, 316, 200, 8)},
-        {"field's bottom edge", 200, QRectF(100, 292, 200, 8)},
-        {"square's top edge", 330, QRectF(300, 235, 60, 8)},
+        {"rule of width 1", 200, QRectF(20, 376, 360, 8)},       {"rule of width 0.25", 200, QRectF(20, 366, 360, 8)},
+        {"rule of width 0", 200, QRectF(20, 356, 360, 8)},       {"check box's top edge", 50, QRectF(40, 316, 20, 8)},
+        {"check box's bottom edge", 50, QRectF(40, 296, 20, 8)}, {"field's top edge", 200, QRectF(100, 316, 200, 8)},
+        {"field's bottom edge", 200, QRectF(100, 292, 200, 8)},  {"square's top edge", 330, QRectF(300, 235, 60, 8)},
         {"square's bottom edge", 330, QRectF(300, 197, 60, 8)},
     };
     const std::vector<Picture> pictures = Pictures(ours);
@@ -715,7 +774,6 @@ TEST_F(FormThinStrokesTest, ThinStrokesAreSharpAndDarkAsPdftoppmDrawsThem)
         }
     }
 }
-
 
 class FormAllOnRadioTest : public FormViewTest {
 protected:
@@ -760,7 +818,6 @@ TEST_F(FormAllOnRadioTest, AllShownOnUntilOneIsPickedThenOneOn)
     const QString out = RadioStates(saved);
     EXPECT_EQ(out, QStringLiteral("/a /a /Off /Off"));
 }
-
 
 // Field pictures on a screen of device pixel ratio 2 (QT_SCALE_FACTOR 2,
 // in a test program of its own): drawn at the screen's pixels, placed on
@@ -819,7 +876,8 @@ TEST_F(FormHiDpiTest, FieldPicturesAreDrawnAtTheScreensPixels)
             // The left edge in its place: the dark columns of a row through
             // the field where pdftoppm has them.
             const int row = Pixels(ours, QRectF(100, 308, 1, 1)).top();
-            const int left = Pixels(ours, QRectF(96, 308, 8, 1)).left(), right = Pixels(ours, QRectF(96, 308, 8, 1)).right();
+            const int left = Pixels(ours, QRectF(96, 308, 8, 1)).left(),
+                      right = Pixels(ours, QRectF(96, 308, 8, 1)).right();
             QList<int> mine, peer;
             for (int x = left; x <= right; ++x) {
                 if (ours.pixelColor(x, row).lightness() < 100)
@@ -837,6 +895,185 @@ TEST_F(FormHiDpiTest, FieldPicturesAreDrawnAtTheScreensPixels)
         EXPECT_GE(got.dark, 1);
         EXPECT_LE(got.dark, expected.dark + 1);
         EXPECT_LE(got.grey, 1);
+    }
+}
+
+// Stored looks that leave the value's block empty, in a form that asks the
+// reader for appearances and in one that does not (the values only in /V):
+// each value is drawn as pdftoppm draws it when asked, and what the look
+// paints around the block (a background, a border) stays as stored. Check
+// boxes whose on look cannot draw its mark show a check as pdftoppm's.
+class FormValueLooksTest : public FormViewTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    const char* Kind() const override { return GetParam(); }
+};
+
+TEST_P(FormValueLooksTest, ValuesInEmptyBlocksAreDrawnAndTheStoredBoxStays)
+{
+    if (!HasProgram("pdftoppm"))
+        GTEST_SKIP() << "pdftoppm missing";
+    const QImage ours = Shown(96);
+    // The values as pdftoppm draws them when asked; the stored looks as
+    // it draws them when not.
+    const QImage asked = Reference(FormViewPdf("values"), ours.size(), 96);
+    const QImage stored = Reference(FormViewPdf("given"), ours.size(), 96);
+    ASSERT_FALSE(asked.isNull());
+    ASSERT_FALSE(stored.isNull());
+    const auto notWhite = [](const QColor& c) { return c.lightness() < 235; };
+    struct Case {
+        std::string name;
+        QRectF box;
+        std::function<bool(const QColor&)> test;
+        const QImage* reference;
+        double share;
+    };
+    std::vector<Case> cases;
+    const char* looks[] = {"block only", "background and block", "border and block"};
+    for (int row = 0; row < 3; ++row) {
+        const double y = 330 - 60 * row;
+        const std::string look = looks[row];
+        // The values inside the border.
+        cases.push_back({look + ": text", QRectF(22, y + 2, 116, 20), Dark, &asked, 0.3});
+        cases.push_back({look + ": combo box", QRectF(152, y + 2, 106, 20), Dark, &asked, 0.3});
+        cases.push_back({look + ": list's options", QRectF(272, y + 20, 106, 22), Dark, &asked, 0.3});
+        // Readers mark the selection each in a colour and height of its own.
+        cases.push_back({look + ": list's selection", QRectF(272, y + 4, 106, 14), notWhite, &asked, 0.45});
+        if (row == 1)
+            cases.push_back({look + ": background", QRectF(20, y, 120, 24), Yellow, &stored, 0.1});
+        if (row == 2) {
+            // The frame, each side of the box (pdftoppm draws it one or two
+            // pixels wide).
+            const std::pair<const char*, QRectF> sides[] = {{"bottom", QRectF(22, y, 116, 2)},
+                                                            {"top", QRectF(22, y + 22, 116, 2)},
+                                                            {"left", QRectF(20, y + 2, 2, 20)},
+                                                            {"right", QRectF(138, y + 2, 2, 20)}};
+            for (const auto& side : sides)
+                cases.push_back({look + ": border's " + side.first, side.second, Dark, &stored, 0.55});
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        const char* names[] = {"check in the empty font name", "check in a missing font",
+                               "check in an empty font dictionary", "check in its font"};
+        cases.push_back({names[i], QRectF(40 + 60 * i, 100, 20, 20), Dark, &asked, 0.3});
+    }
+    const std::vector<Picture> pictures = Pictures(ours);
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.name);
+        ASSERT_EQ(picture.image.size(), asked.size());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const int expected = Count(*c.reference, c.box, c.test);
+            EXPECT_GT(expected, 15);
+            EXPECT_NEAR(Count(picture.image, c.box, c.test), expected, expected * c.share + 4);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AskedAndGiven, FormValueLooksTest, ::testing::Values("values", "given"));
+
+class FormMarksByReferenceTest : public FormViewTest {
+protected:
+    const char* Kind() const override { return "refs"; }
+};
+
+// Lines, squares and free text without appearance drawn from entries given
+// by reference (right) as from the same entries given directly (left), as
+// pdftoppm draws both; in the view, the thumbnail and the printed page.
+TEST_F(FormMarksByReferenceTest, EntriesByReferenceDrawAsDirectOnes)
+{
+    if (!HasProgram("pdftoppm"))
+        GTEST_SKIP() << "pdftoppm missing";
+    const QImage ours = Shown(96);
+    const QImage theirs = Reference(Source(), ours.size(), 96);
+    ASSERT_FALSE(theirs.isNull());
+    struct Case {
+        const char* name;
+        QRectF box; // the left one; the right one 200 units over
+        std::function<bool(const QColor&)> test;
+    };
+    const Case cases[] = {
+        {"line of /BS /W 6", QRectF(15, 360, 170, 20), Red},
+        {"line of /Border 4", QRectF(15, 320, 170, 20), Blue},
+        {"square's border of /BS /W 5", QRectF(15, 215, 170, 80), Red},
+        {"square's fill of /IC", QRectF(15, 215, 170, 80), Yellow},
+        {"free text's border of /Border 3", QRectF(15, 115, 170, 80), Blue},
+        {"free text's fill of /C", QRectF(15, 115, 170, 80), Yellow},
+    };
+    const std::vector<Picture> pictures = Pictures(ours);
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.name);
+        ASSERT_EQ(picture.image.size(), theirs.size());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const QRectF right = c.box.translated(200, 0);
+            const int direct = Count(picture.image, c.box, c.test), byReference = Count(picture.image, right, c.test);
+            const int expected = Count(theirs, right, c.test);
+            EXPECT_GT(expected, 50);
+            EXPECT_NEAR(Count(theirs, c.box, c.test), expected, expected * 0.02 + 4);
+            EXPECT_NEAR(byReference, direct, direct * 0.02 + 4);
+            EXPECT_NEAR(byReference, expected, expected * 0.15 + 4);
+        }
+    }
+}
+
+class FormEdgesTest : public FormViewTest {
+protected:
+    const char* Kind() const override { return "edges"; }
+};
+
+// Looks that stroke their own box's edges keep all four: multi-line fields
+// framed on and just inside the box, free text turned by its appearance's
+// /Matrix; each edge a sharp line of one or two pixels along its whole
+// length, in the view, the thumbnail and the printed page (pdftoppm itself
+// loses an edge on the box's edge at some scales: its pixels are no
+// measure here).
+TEST_F(FormEdgesTest, StrokesOnTheBoxEdgeAreDrawnOnAllFourSides)
+{
+    ASSERT_TRUE(Item("edge"));
+    ASSERT_TRUE(Item("inside"));
+    const QImage ours = Shown(96);
+    const auto inked = [](const QColor& c) { return c.lightness() < 160; };
+    const auto grey = [](const QColor& c) { return c.lightness() >= 160 && c.lightness() < 235; };
+    struct Box {
+        const char* name;
+        QRectF rect;
+    };
+    const Box boxes[] = {
+        {"field framed on its edge", QRectF(40, 300, 200, 60)},
+        {"field framed inside", QRectF(40, 220, 200, 60)},
+        {"free text turned a quarter", QRectF(40, 60, 40, 80)},
+        {"free text turned a half", QRectF(120, 80, 80, 40)},
+        {"free text turned three quarters", QRectF(240, 60, 40, 80)},
+    };
+    const std::vector<Picture> pictures = Pictures(ours);
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.name);
+        const double scale = picture.image.width() / kSide;
+        for (const Box& b : boxes) {
+            SCOPED_TRACE(b.name);
+            const QRectF r = b.rect;
+            // A band three units wide across each edge, short of the
+            // corners, `length` units long.
+            const struct {
+                const char* side;
+                QRectF band;
+                double length;
+            } edges[] = {
+                {"left", QRectF(r.left() - 1.5, r.top() + 4, 3, r.height() - 8), r.height() - 8},
+                {"right", QRectF(r.right() - 1.5, r.top() + 4, 3, r.height() - 8), r.height() - 8},
+                {"bottom", QRectF(r.left() + 4, r.top() - 1.5, r.width() - 8, 3), r.width() - 8},
+                {"top", QRectF(r.left() + 4, r.bottom() - 1.5, r.width() - 8, 3), r.width() - 8},
+            };
+            for (const auto& edge : edges) {
+                SCOPED_TRACE(edge.side);
+                const double pixels = edge.length * scale;
+                const int got = Count(picture.image, edge.band, inked);
+                EXPECT_GE(got, pixels * 0.9);
+                EXPECT_LE(got, pixels * 2.2);
+                // Sharp: not spread in grey beside the line.
+                EXPECT_LE(Count(picture.image, edge.band, grey), pixels * 0.15 + 2);
+            }
+        }
     }
 }
 

@@ -42,6 +42,8 @@
 #include <atomic>
 #include <cstdio>
 
+#include <sys/mount.h>
+
 #include <QClipboard>
 #include <QCryptographicHash>
 #include <QDesktopServices>
@@ -916,6 +918,74 @@ TEST_P(MenuReplace, TheQuestionNamesWhatIsWrittenAndYesReplacesExactlyThat)
             EXPECT_EQ(ReadFile(QDir(dir).filePath(QStringLiteral("unrelated.txt"))), "unrelated");
         }
     }
+}
+
+// Twelve pages of words that compress little, so that every format's output
+// outgrows a few kilobytes.
+QString DenseTextPdf()
+{
+    QByteArray ps = "%!PS\n<< /PageSize [612 792] >> setpagedevice\n/Helvetica findfont 9 scalefont setfont\n";
+    unsigned seed = 7;
+    for (int page = 1; page <= 12; ++page) {
+        for (int line = 0; line < 60; ++line) {
+            QByteArray words;
+            for (int w = 0; w < 9; ++w) {
+                QByteArray word;
+                for (int k = 0; k < 6; ++k) {
+                    seed = seed * 1103515245u + 12345u;
+                    word += char('a' + (seed >> 16) % 26);
+                }
+                words += word + ' ';
+            }
+            ps += "40 " + QByteArray::number(760 - line * 12) + " moveto (" + words + ") show\n";
+        }
+        ps += "showpage\n";
+    }
+    return Ghostscript(QStringLiteral("dense-12.pdf"), ps);
+}
+
+// A full disk under the chosen folder, for every format: the box says in a
+// sentence that the file could not be written for lack of space and names
+// it where the user chose it (a page file or an HTML file's folder by its
+// place there, never by the hidden staging folder's name), and nothing is
+// left in the folder.
+TEST_P(MenuReplace, AFullDiskIsToldInASentenceThatNamesTheChosenFile)
+{
+    const MenuFormat f = GetParam();
+    ASSERT_TRUE(OpenAndSelectAll(DenseTextPdf()));
+    const QString dir = NewFolder(QStringLiteral("full-") + QLatin1String(f.name));
+    const QByteArray native = QFile::encodeName(dir);
+    if (::mount("tmpfs", native.constData(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "no right to mount a small file system";
+    struct Unmount {
+        QByteArray path;
+        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
+    } unmount{native};
+    // Room for the staging folder's lock file and little more.
+    {
+        QFile filler(QDir(dir).filePath(QStringLiteral("filler")));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        filler.close();
+        ASSERT_TRUE(filler.resize(filler.size() - 3 * 4096));
+    }
+    const QStringList before = Entries(dir);
+    const QString chosen = QDir(dir).filePath(QStringLiteral("out.") + QLatin1String(f.extension));
+    Panels panels({[&](QFileDialog* p) { Panels::TypeAndAccept(p, chosen); }});
+    Questions questions(KWB::KWBYes);
+    ErrorBoxes errors;
+    ASSERT_TRUE(ConvertFormat(f));
+    WaitFor([&] { return errors.Count() > 0; });
+    ASSERT_EQ(errors.Count(), 1);
+    const QString text = errors.Texts().first();
+    const QString sentence = text.left(text.indexOf(QStringLiteral("\n\n")));
+    EXPECT_TRUE(sentence.contains(QStringLiteral("\"") + QDir(dir).filePath(QStringLiteral("out"))))
+        << text.toStdString();
+    EXPECT_FALSE(sentence.contains(QLatin1String(KWB::StagedOutput::StagingPrefix()))) << text.toStdString();
+    EXPECT_TRUE(sentence.contains(QStringLiteral("No space left on device"))) << text.toStdString();
+    EXPECT_EQ(Entries(dir), before);
 }
 
 const MenuFormat kMenuFormats[] = {

@@ -98,6 +98,8 @@ TEST_F(MainWindowTest, OpenFailuresSayWhatHappenedToWhichFile)
          "is damaged or is not a PDF document"},
         {"header and nothing else", WriteFixture(QStringLiteral("cut.pdf"), page.left(9)),
          "is damaged or is not a PDF document"},
+        {"empty file named .pdf", WriteFixture(QStringLiteral("empty.pdf"), QByteArray()),
+         "is damaged or is not a PDF document"},
         {"file gone since it was listed", listed, "no longer exists"},
     };
     Boxes boxes;
@@ -263,42 +265,66 @@ TEST_F(ErrorWordsTest, EverySettingsSaveReportsItsFailure)
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
-// The settings folder read-only: the UI options dialog's OK and the exit each
-// show the failure once and log it.
+// The settings folder read-only, then full: the UI options dialog's OK and
+// the exit each show the failure once, in a sentence that names the file
+// and the system's own reason, and log it.
 TEST_F(MainWindowTest, SettingsThatCannotBeSavedAreShownAndLogged)
 {
     const QString settingsFolder = GetUserDataDirPath(false);
     ASSERT_FALSE(settingsFolder.isEmpty());
-    LogTail log;
-    Boxes boxes;
-    {
-        SmallMount readOnly(settingsFolder, "size=64k", true);
-        if (!readOnly.Mounted())
-            GTEST_SKIP() << "no right to mount a small file system";
+    struct Case {
+        const char* what;
+        bool readOnly;
+        const char* reason;
+    };
+    for (const Case& c :
+         {Case{"read-only", true, "Read-only file system"}, Case{"full", false, "No space left on device"}}) {
+        SCOPED_TRACE(c.what);
+        LogTail log;
+        Boxes boxes;
         {
-            AdvancedUIOptionsDialog dialog(nullptr);
-            QMetaObject::invokeMethod(&dialog, "Accept", Qt::QueuedConnection);
-            dialog.exec();
+            SmallMount small(settingsFolder, "size=64k", c.readOnly);
+            if (!small.Mounted())
+                GTEST_SKIP() << "no right to mount a small file system";
+            if (!c.readOnly) {
+                // Every block taken: a new settings file finds no room.
+                QFile filler(QDir(settingsFolder).filePath(QStringLiteral("filler")));
+                ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+                const QByteArray block(4096, 'f');
+                while (filler.write(block) == block.size() && filler.flush()) {
+                }
+            }
+            {
+                AdvancedUIOptionsDialog dialog(nullptr);
+                QMetaObject::invokeMethod(&dialog, "Accept", Qt::QueuedConnection);
+                dialog.exec();
+            }
+            QTest::qWait(100);
+            ASSERT_EQ(boxes.Count(QStringLiteral("error: ")), 1) << boxes.Seen().join('|').toStdString();
+            EXPECT_TRUE(ErrorBox(boxes).contains(QStringLiteral("\"") + settingsFolder))
+                << ErrorBox(boxes).toStdString();
+            EXPECT_TRUE(ErrorBox(boxes).contains(QLatin1String(c.reason))) << ErrorBox(boxes).toStdString();
+            boxes.Clear();
+            // Control+Q: the controller goes, and with it the window's settings.
+            qApp->removeEventFilter(m_controller.get());
+            m_controller.reset();
+            QTest::qWait(100);
+            ASSERT_EQ(boxes.Count(QStringLiteral("error: ")), 1) << boxes.Seen().join('|').toStdString();
+            const BoxText exit = Split(ErrorBox(boxes));
+            EXPECT_TRUE(exit.sentence.contains(QStringLiteral("\"") + Options::DefaultPath() + QStringLiteral("\"")))
+                << ErrorBox(boxes).toStdString();
+            EXPECT_TRUE(exit.sentence.contains(QLatin1String(c.reason))) << ErrorBox(boxes).toStdString();
+            // Nothing of the failed save is left in the folder.
+            const QStringList left = QDir(settingsFolder).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+            EXPECT_TRUE(left.isEmpty()) << left.join(',').toStdString();
         }
-        QTest::qWait(100);
-        ASSERT_EQ(boxes.Count(QStringLiteral("error: ")), 1) << boxes.Seen().join('|').toStdString();
-        EXPECT_TRUE(ErrorBox(boxes).contains(QStringLiteral("\"") + settingsFolder + QStringLiteral("\"")))
-            << ErrorBox(boxes).toStdString();
-        boxes.Clear();
-        // Control+Q: the controller goes, and with it the window's settings.
-        qApp->removeEventFilter(m_controller.get());
-        m_controller.reset();
-        QTest::qWait(100);
-        ASSERT_EQ(boxes.Count(QStringLiteral("error: ")), 1) << boxes.Seen().join('|').toStdString();
-        EXPECT_TRUE(ErrorBox(boxes).contains(Options::DefaultPath())) << ErrorBox(boxes).toStdString();
-        EXPECT_TRUE(ErrorBox(boxes).contains(QStringLiteral("Read-only file system"))) << ErrorBox(boxes).toStdString();
-    }
-    m_controller.reset(new MainController());
-    qApp->installEventFilter(m_controller.get());
-    if (log.Available()) {
-        const QString text = log.Text();
-        EXPECT_TRUE(text.contains(QStringLiteral("Options.UI.xml"))) << text.right(2000).toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("CommonUIOptions"))) << text.right(2000).toStdString();
+        m_controller.reset(new MainController());
+        qApp->installEventFilter(m_controller.get());
+        if (log.Available()) {
+            const QString text = log.Text();
+            EXPECT_TRUE(text.contains(QStringLiteral("Options.UI.xml"))) << text.right(2000).toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("CommonUIOptions"))) << text.right(2000).toStdString();
+        }
     }
 }
 

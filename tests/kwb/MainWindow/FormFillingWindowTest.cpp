@@ -4,17 +4,17 @@
 // the document view's viewport, the file is saved with Control+S, and the
 // saved file is read by qpdf, pypdf, pdftk and pdftoppm.
 #include "kwb/Conversion/ConversionAnswers.h"
+#include "kwb/Dialogs/DialogTestSupport.h"
 #include "kwb/MainWindow/MainWindowSupport.h"
 #include "kwb/Shell/ShellFixtures.h"
 #include "kwb/Wrappers/PageFixtures.h"
-#include "kwb/Dialogs/DialogTestSupport.h"
 
 #include "KWB/AcroForms/CheckBoxFormFieldItem.h"
 #include "KWB/AcroForms/ComboBoxFormFieldItem.h"
 #include "KWB/AcroForms/FormFieldsControler.h"
+#include "KWB/AcroForms/Model/TextAcroForm.h"
 #include "KWB/AcroForms/ProxyFormFieldItem.h"
 #include "KWB/AcroForms/RadioButtonFormFieldItem.h"
-#include "KWB/AcroForms/Model/TextAcroForm.h"
 #include "KWB/AcroForms/TextEditFormFieldItem.h"
 #include "KWB/OnWholePageEditing/RotatePagesDialog.h"
 #include "KWB/Views/GraphicsView.h"
@@ -110,6 +110,44 @@ showpage
 [{color} << /FT /Btn /Ff 49152 /T (color) /V /Off /Kids [{r1} {r2} {r3}] >> /PUT pdfmark
 [{form} << /Fields [{w1} {w2} {w3} {w4} {color} {w5} {w6} {w7} {w8} {w9}]
   /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv {helv} /ZaDb {zadb} >> >> >> /PUT pdfmark
+[{Catalog} << /AcroForm {form} >> /PUT pdfmark
+showpage
+)";
+
+// One page of 500 x 500: a drop-down "pick" on its third option whose /I
+// names it too, as another producer writes it (the field a parent of its
+// widget), a check box "agree" and a radio group "color" of two buttons,
+// all off, beside an editable combo box holding a typed value, a list of
+// two choices and a multi-line text; the form asks for appearances.
+const char kChoiceForm[] = R"(%!PS
+<< /PageSize [500 500] >> setpagedevice
+[/_objdef {helv} /type /dict /OBJ pdfmark
+[{helv} << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >> /PUT pdfmark
+[/_objdef {on} /BBox [0 0 20 20] /BP pdfmark 0 setgray 3 setlinewidth
+  4 4 moveto 16 16 lineto 4 16 moveto 16 4 lineto stroke 1 1 18 18 rectstroke [/EP pdfmark
+[/_objdef {off} /BBox [0 0 20 20] /BP pdfmark 0 setgray 1 setlinewidth 1 1 18 18 rectstroke [/EP pdfmark
+[/_objdef {dot} /BBox [0 0 20 20] /BP pdfmark 0 setgray 5 5 10 10 rectfill 1 1 18 18 rectstroke [/EP pdfmark
+[/_objdef {color} /type /dict /OBJ pdfmark
+[/_objdef {form} /type /dict /OBJ pdfmark
+[/_objdef {pick} /type /dict /OBJ pdfmark
+[/_objdef {w1} /Rect [20 440 220 460] /Subtype /Widget /Parent {pick} /F 4 /ANN pdfmark
+[{pick} << /FT /Ch /Ff 131072 /T (pick) /Opt [(Lorem) (Ipsum) (Dolor) (Sit)] /V (Dolor) /I [2]
+  /DA (/Helv 10 Tf 0 g) /Kids [{w1}] >> /PUT pdfmark
+[/_objdef {w2} /Rect [250 440 270 460] /Subtype /Widget /FT /Btn /T (agree) /V /Off /AS /Off /F 4
+  /AP << /N << /Yes {on} /Off {off} >> >> /ANN pdfmark
+[/_objdef {r1} /Rect [250 400 270 420] /Subtype /Widget /Parent {color} /AS /Off /F 4
+  /AP << /N << /Red {dot} /Off {off} >> >> /ANN pdfmark
+[/_objdef {r2} /Rect [280 400 300 420] /Subtype /Widget /Parent {color} /AS /Off /F 4
+  /AP << /N << /Green {dot} /Off {off} >> >> /ANN pdfmark
+[/_objdef {w3} /Rect [20 360 220 380] /Subtype /Widget /FT /Ch /Ff 393216 /T (typed) /F 4
+  /Opt [(one) (two)] /V (own) /DA (/Helv 10 Tf 0 g) /ANN pdfmark
+[/_objdef {w4} /Rect [20 260 220 340] /Subtype /Widget /FT /Ch /Ff 2097152 /T (many) /F 4
+  /Opt [(red) (green) (blue)] /V [(red) (blue)] /DA (/Helv 10 Tf 0 g) /ANN pdfmark
+[/_objdef {w5} /Rect [250 260 450 340] /Subtype /Widget /FT /Tx /Ff 4096 /T (notes) /F 4 /V (two\nlines)
+  /DA (/Helv 10 Tf 0 g) /ANN pdfmark
+[{color} << /FT /Btn /Ff 49152 /T (color) /V /Off /Kids [{r1} {r2}] >> /PUT pdfmark
+[{form} << /Fields [{pick} {w2} {color} {w3} {w4} {w5}] /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv {helv} >> >>
+  /NeedAppearances true >> /PUT pdfmark
 [{Catalog} << /AcroForm {form} >> /PUT pdfmark
 showpage
 )";
@@ -842,6 +880,77 @@ TEST_F(FormFillingWindowTest, ValuesFilledInOutliveUndoingEveryEdit)
     PdfInfoPage page;
     ASSERT_TRUE(PdfInfo(m_path, 2, page));
     EXPECT_EQ(page.rotation, 0);
+}
+
+// A drop-down whose /I names its option by position: another option chosen
+// with keys and saved leaves /V and /I naming the same option, as pypdf
+// reads them.
+TEST_F(FormFillingWindowTest, AChoiceChosenByKeysIsSavedInVAndI)
+{
+    const QString source = Ghostscript(QStringLiteral("choice-form.pdf"), kChoiceForm);
+    ASSERT_FALSE(source.isEmpty());
+    ASSERT_TRUE(OpenForm(source));
+    KWB::ProxyFormFieldItem* pick = Field(1, QStringLiteral("pick"));
+    ASSERT_NE(pick, nullptr);
+    ClickAt(pick, QPointF(0.3, 0.5));
+    // The list the click opened is closed; Down moves to the next option.
+    if (QWidget* popup = QApplication::activePopupWidget())
+        QTest::keyClick(popup, Qt::Key_Escape);
+    QApplication::processEvents();
+    QWidget* combo = pick->widget();
+    ASSERT_NE(combo, nullptr);
+    QTest::keyClick(combo, Qt::Key_Down);
+    QApplication::processEvents();
+    SaveWithControlS();
+    // The field dictionary itself (pypdf's field list leaves /I out).
+    const char script[] = "import sys\n"
+                          "from pypdf import PdfReader\n"
+                          "root = PdfReader(sys.argv[1]).trailer['/Root']\n"
+                          "f = [f.get_object() for f in root['/AcroForm']['/Fields']\n"
+                          "     if f.get_object().get('/T') == 'pick'][0]\n"
+                          "i = f.get('/I')\n"
+                          "print(f.get('/V'), '-' if i is None else ' '.join(str(n) for n in i.get_object()))\n";
+    QByteArray out;
+    ASSERT_TRUE(RunProgram(QStringLiteral("/usr/bin/python3"),
+                           {QStringLiteral("-c"), QString::fromLatin1(script), m_path}, &out))
+        << out.constData();
+    const QString read = QString::fromUtf8(out).trimmed().split(QLatin1Char('\n')).last();
+    // The option after "Dolor", with its index or no /I at all.
+    const std::string got = read.toStdString();
+    EXPECT_TRUE(got == "Sit 3" || got == "Sit -") << got;
+}
+
+// A form saved after a click on a check box or a radio button stays saved:
+// opening another file leaves its tab without the star and its document
+// unmodified.
+TEST_F(FormFillingWindowTest, ASavedFormStaysCleanWhenAnotherFileOpens)
+{
+    const QString source = Ghostscript(QStringLiteral("choice-form.pdf"), kChoiceForm);
+    ASSERT_FALSE(source.isEmpty());
+    const QString other = m_dir.filePath(QStringLiteral("other.pdf"));
+    ASSERT_TRUE(QFile::copy(source, other));
+    for (const char* name : {"agree", "color"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(OpenForm(source));
+        const auto shown = [this] { return Tabs()->GetTabBar()->GetLabel(0)->text(); };
+        ClickAt(Field(1, QString::fromLatin1(name)));
+        EXPECT_TRUE(shown().startsWith(QLatin1Char('*'))) << shown().toStdString();
+        SaveWithControlS();
+        EXPECT_FALSE(shown().startsWith(QLatin1Char('*'))) << shown().toStdString();
+        ASSERT_TRUE(Open(other));
+        ASSERT_EQ(Tabs()->count(), 2);
+        QApplication::processEvents();
+        EXPECT_FALSE(shown().startsWith(QLatin1Char('*'))) << "after another file opened: " << shown().toStdString();
+        EXPECT_FALSE(m_view->IsDocumentModified());
+        // Both closed without a question.
+        Boxes boxes;
+        while (Tabs()->count() > 0)
+            ASSERT_TRUE(Tabs()->CloseTab(0));
+        EXPECT_EQ(boxes.Count(QStringLiteral("question: ")), 0);
+        m_view = nullptr;
+        QFile::remove(m_path);
+        QFile::remove(m_unfilled);
+    }
 }
 
 // An encrypted form (RC4 and AES-128, qpdf's) opened with its user

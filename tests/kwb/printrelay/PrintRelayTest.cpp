@@ -39,9 +39,10 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/file.h>
-#include <sys/resource.h>
 #include <pwd.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -545,7 +546,8 @@ protected:
         return job;
     }
 
-    bool Run(const PrintingJob& job, const QString& pdf, bool replace, QString* error = nullptr)
+    bool Run(const PrintingJob& job, const QString& pdf, bool replace, QString* error = nullptr,
+             PDFCreationThread::Waiting* waiting = nullptr, QString* reason = nullptr)
     {
         PDFCreationThread thread;
         QSignalSpy done(&thread, &PDFCreationThread::ConversionSuccessfullyFinished);
@@ -559,6 +561,11 @@ protected:
             thread.GetError(e);
             *error = QString::number(int(e.GetErrorCode(0)));
         }
+
+        if (waiting)
+            *waiting = thread.GetWaiting();
+        if (reason)
+            *reason = thread.GetWaitingReason();
         return done.count() == 1 && failed.isEmpty();
     }
 
@@ -620,7 +627,9 @@ TEST_F(PrintRelayConversion, ConvertsAndReplacesOnlyWithACompletePDF)
 // limit with SIGXFSZ ignored, which Ghostscript inherits: its writes fail
 // with EFBIG as they fail with ENOSPC), the disk full for Ghostscript's own
 // output only (it then ends with status 0 and a cut-off file), a name that
-// is a folder; each with and without a file to replace.
+// is a folder; each with and without a file to replace. None of these is
+// the job's fault: its spool file stays, to be converted once the fault is
+// mended, and the folder's faults name the folder.
 TEST_F(PrintRelayConversion, AJobWhosePDFCannotBeWrittenIsNotDone)
 {
     enum Fault { FolderRemoved, DiskFull, TemporaryDiskFull, NameIsAFolder };
@@ -663,6 +672,8 @@ TEST_F(PrintRelayConversion, AJobWhosePDFCannotBeWrittenIsNotDone)
         }
         const PrintingJob job = MakeJob(QStringLiteral("big"), big);
         bool done = false;
+        PDFCreationThread::Waiting waiting = PDFCreationThread::Waiting::No;
+        QString reason;
         {
             rlimit saved{};
             ::getrlimit(RLIMIT_FSIZE, &saved);
@@ -685,7 +696,7 @@ TEST_F(PrintRelayConversion, AJobWhosePDFCannotBeWrittenIsNotDone)
                                       0700));
                 qputenv("PATH", QFile::encodeName(wrapper.path()) + ":" + path);
             }
-            done = Run(job, pdf, c.replace);
+            done = Run(job, pdf, c.replace, nullptr, &waiting, &reason);
             qputenv("PATH", path);
             if (c.fault == DiskFull) {
                 ::setrlimit(RLIMIT_FSIZE, &saved);
@@ -702,7 +713,14 @@ TEST_F(PrintRelayConversion, AJobWhosePDFCannotBeWrittenIsNotDone)
         } else
             EXPECT_FALSE(QFileInfo::exists(pdf));
         EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".part")).size(), 0);
-        EXPECT_FALSE(QFileInfo::exists(job.psFilePath));
+        EXPECT_TRUE(QFileInfo::exists(job.psFilePath));
+        EXPECT_NE(waiting, PDFCreationThread::Waiting::No);
+        if (c.fault != TemporaryDiskFull && c.fault != DiskFull) {
+            EXPECT_EQ(waiting, PDFCreationThread::Waiting::ForTheFolder);
+            EXPECT_TRUE(reason.contains(QStringLiteral("\"") + QFileInfo(pdf).absolutePath() + QStringLiteral("\"")))
+                << reason.toStdString();
+        }
+        QFile::remove(job.psFilePath);
     }
 }
 
@@ -2274,4 +2292,187 @@ TEST(PrintToPdfEndToEnd, TwoUsersPrintEveryKindOfJob)
                         .isEmpty());
     EXPECT_EQ(a.relay->state(), QProcess::Running);
     EXPECT_EQ(b.relay->state(), QProcess::Running);
+}
+
+// A job whose PDF's folder cannot take it stays in the user's spool folder,
+// whatever the folder's fault: read-only, full (a small file system filled
+// up), missing under a folder that cannot be written (the last PDF's folder
+// with the default "last location" naming), or Ghostscript gone after the
+// relay started. The relay names the folder and the reason in its log (and
+// its box), once; mended and restarted, it turns each job into its PDF
+// once, under the job's own name.
+TEST(PrintToPdfEndToEnd, AJobWhoseFolderCannotTakeItWaitsAndBecomesItsPDFOnce)
+{
+    const std::string backend = CORVANTA_BINARY_DIR "/cupsbackend/corvpcr3";
+    if (::geteuid() != 0 || ::access(backend.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "needs root and the built backend";
+    for (const char* program : {"gs", "pdftotext", "setpriv", "bash", "awk"})
+        if (!HasProgram(program))
+            GTEST_SKIP() << "needs " << program;
+    if (!QFileInfo::exists("/usr/bin/gs") || !QFileInfo::exists("/usr/lib/cups/filter/pstops"))
+        GTEST_SKIP() << "needs /usr/bin/gs and CUPS's filters";
+    PrivateScheduler scheduler;
+    std::string why = scheduler.Start(std::string());
+    if (!why.empty())
+        GTEST_SKIP() << "no private CUPS scheduler: " << why;
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    ::chmod(QFile::encodeName(root.path()).constData(), 0755);
+    RelayUser a(TestAccount::kName);
+    why = a.SetUp(root.path());
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    const QString prefix = root.filePath("prefix");
+    const RunResult installed = InstallAsTheReadmeSays(scheduler, prefix, a.account.Name());
+    ASSERT_EQ(installed.status, 0) << installed.out << installed.err << scheduler.LogTail();
+    const QString program = prefix + "/bin/printrelay";
+    const auto own = [&](const QString& path, mode_t mode) {
+        return ::chown(QFile::encodeName(path).constData(), a.account.Uid(), a.account.Gid()) == 0 &&
+               ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+    };
+    // The relay finds Ghostscript only through a folder of its own, so that
+    // the test can take it away.
+    const QString bin = a.home + "/bin";
+    ASSERT_TRUE(QDir().mkpath(bin));
+    ASSERT_TRUE(WriteFile(bin + "/gs", "#!/bin/sh\nexec /usr/bin/gs \"$@\"\n", 0755));
+    ASSERT_TRUE(own(bin, 0755) && own(bin + "/gs", 0755));
+    const QString docs = root.filePath("docs");
+    ASSERT_TRUE(QDir().mkpath(docs));
+    const QString spool = QString::fromStdString(scheduler.SpoolDir()) + QString::fromStdString(a.account.Name());
+
+    enum Fault { ReadOnly, Full, Unmakeable, NoGhostscript };
+    struct Case {
+        const char* title;
+        Fault fault;
+        const char* reason; // in the log's words
+    };
+    const Case cases[] = {
+        {"ReadOnly", ReadOnly, "Permission denied"},
+        {"Full", Full, "No space left on device"},
+        {"Unmakeable", Unmakeable, "Permission denied"},
+        {"NoGhostscript", NoGhostscript, "cannot convert even a test page"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        // The folder the PDF is meant for, and the settings that name it.
+        QString folder = a.out;
+        const QString locked = a.home + "/locked";
+        PDFCreationOptions options;
+        options.SetPromptDestination(false);
+        options.SetOpenResultAction(PDFCreationOptions::DoNothing);
+        options.SetReplaceExistingAction(PDFCreationOptions::AlterFileName);
+        options.SetOutputDirPath(a.out);
+        if (c.fault == Unmakeable) {
+            ASSERT_TRUE(QDir().mkpath(locked) && own(locked, 0555));
+            folder = locked + "/gone";
+            options.SetDefaultFileName(PDFCreationOptions::LastLocationDefaultName);
+            options.SetLastFilePath(folder + "/earlier.pdf");
+        }
+        const QString settings = a.userData + "/Options.PDFCreation.xml";
+        options.Save(settings);
+        ASSERT_TRUE(own(settings, 0600));
+        bool mounted = false;
+        if (c.fault == ReadOnly)
+            ASSERT_TRUE(own(a.out, 0555));
+        if (c.fault == Full) {
+            const QByteArray mountOptions = "size=64k,mode=0755,uid=" + QByteArray::number(a.account.Uid()) +
+                                            ",gid=" + QByteArray::number(a.account.Gid());
+            if (::mount("tmpfs", QFile::encodeName(a.out).constData(), "tmpfs", 0, mountOptions.constData()) != 0) {
+                ADD_FAILURE() << "no right to mount a small file system";
+                continue;
+            }
+            mounted = true;
+            QFile filler(a.out + "/.filler");
+            ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'f');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+        }
+        struct Unmount {
+            QString path;
+            bool mounted;
+            ~Unmount()
+            {
+                if (mounted)
+                    ::umount2(QFile::encodeName(path).constData(), MNT_DETACH);
+            }
+        } unmount{a.out, mounted};
+        const QString logFile = a.userData + "/printrelay.log";
+        QFile::remove(logFile);
+        const auto start = [&](Children& children) {
+            QProcessEnvironment env =
+                RelayEnvironment(a.home, a.userData, QString::fromStdString(scheduler.SpoolDir()));
+            env.remove("XDG_CONFIG_HOME");
+            for (const char* name : {"CORVANTA_DATA_DIR", "CORVANTA_PROGRAM_DIR"})
+                env.remove(name);
+            env.insert("PATH", bin);
+            return children.Start("setpriv",
+                                  {QStringLiteral("--reuid=%1").arg(a.account.Uid()),
+                                   QStringLiteral("--regid=%1").arg(a.account.Gid()), "--clear-groups", "--", program},
+                                  env);
+        };
+        const QString job = docs + "/" + c.title + ".ps";
+        ASSERT_TRUE(WriteFile(job, Job("%!PS", QByteArray("The job ") + c.title + " kept"), 0644));
+        const QString pdf = folder + "/" + c.title + ".pdf";
+        {
+            Children children;
+            QProcess* relay = start(children);
+            ASSERT_NE(relay, nullptr);
+            ASSERT_TRUE(WaitWhileRunning({relay}, [&] { return a.Log().contains("Print Relay is running"); }))
+                << a.Log().toStdString();
+            if (c.fault == NoGhostscript)
+                ASSERT_TRUE(QFile::rename(bin + "/gs", bin + "/gs.aside"));
+            const RunResult printed = a.Print(scheduler, {"-t", c.title, job.toStdString()});
+            ASSERT_EQ(printed.status, 0) << printed.err << scheduler.LogTail();
+            ASSERT_TRUE(WaitWhileRunning({relay}, [&] { return a.Log().contains("waits in the spool folder"); }))
+                << a.Log().right(4000).toStdString() << scheduler.LogTail();
+            const QString log = a.Log();
+            if (c.fault != NoGhostscript) {
+                EXPECT_TRUE(log.contains("\"" + folder + "\"")) << log.right(4000).toStdString();
+                EXPECT_EQ(log.count("The job waits for its folder"), 1) << log.right(4000).toStdString();
+            }
+            EXPECT_TRUE(log.contains(QLatin1String(c.reason))) << log.right(4000).toStdString();
+            EXPECT_TRUE(log.contains(QStringLiteral("\"%1\" waits in the spool folder").arg(c.title)))
+                << log.right(4000).toStdString();
+            const QStringList kept = QDir(spool).entryList(QDir::Files);
+            EXPECT_TRUE(kept.size() == 1 && kept.first().contains(".ps.taken.")) << kept.join(",").toStdString();
+            EXPECT_FALSE(QFileInfo::exists(pdf));
+            relay->terminate();
+            EXPECT_TRUE(relay->waitForFinished(60000));
+        }
+        // Mended: the folder writable, the disk with room, Ghostscript back.
+        switch (c.fault) {
+        case ReadOnly:
+            ASSERT_TRUE(own(a.out, 0755));
+            break;
+        case Full:
+            ASSERT_TRUE(QFile::remove(a.out + "/.filler"));
+            break;
+        case Unmakeable:
+            ASSERT_TRUE(own(locked, 0755));
+            break;
+        case NoGhostscript:
+            ASSERT_TRUE(QFile::rename(bin + "/gs.aside", bin + "/gs"));
+            break;
+        }
+        {
+            Children children;
+            QProcess* relay = start(children);
+            ASSERT_NE(relay, nullptr);
+            EXPECT_TRUE(WaitWhileRunning(
+                {relay}, [&] { return QFileInfo::exists(pdf) && QDir(spool).entryList(QDir::Files).isEmpty(); }))
+                << QDir(spool).entryList().join(",").toStdString() << a.Log().right(4000).toStdString();
+            QByteArray text;
+            EXPECT_TRUE(RunProgram("pdftotext", {pdf, "-"}, &text));
+            EXPECT_TRUE(text.contains(QByteArray("The job ") + c.title + " kept")) << text.constData();
+            relay->terminate();
+            EXPECT_TRUE(relay->waitForFinished(60000));
+        }
+        // Once: no second PDF of the job.
+        EXPECT_EQ(QDir(folder).entryList({"*.pdf"}, QDir::Files), QStringList{QString::fromLatin1(c.title) + ".pdf"});
+        QFile::remove(pdf);
+        if (c.fault == Unmakeable)
+            QDir(locked).removeRecursively();
+    }
+    ASSERT_TRUE(scheduler.WaitUntilIdle());
 }

@@ -46,6 +46,7 @@
 #include <QEventLoop>
 #include <QUrl>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 using namespace Corvanta;
@@ -297,8 +298,64 @@ TEST_F(RelayDialogs, SaveDialogPathsAndTheJobsOwnSettings)
         EXPECT_FALSE(dialog.Exec());
         EXPECT_TRUE(openAfter);
         ASSERT_EQ(errors.Count(), 1);
-        EXPECT_EQ(errors.Texts().at(0).trimmed(),
-                  QStringLiteral("Cannot create \"") + m_dir.filePath("afile/sub/x.pdf") + QStringLiteral("\""));
+        const QString said = errors.Texts().at(0).trimmed();
+        EXPECT_TRUE(said.startsWith(QStringLiteral("Cannot create \"") + m_dir.filePath("afile/sub/x.pdf") +
+                                    QStringLiteral("\"\n\n")))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("\"") + m_dir.filePath("afile/sub") + QStringLiteral("\"")))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("Not a directory"))) << said.toStdString();
+    }
+    // A folder that is there but takes no file (read-only, a full disk): the
+    // dialog refuses it with the folder and the reason, and waits.
+    {
+        const QString locked = m_dir.filePath("locked");
+        ASSERT_TRUE(QDir().mkpath(locked));
+        const bool mounted =
+            ::mount("tmpfs", QFile::encodeName(locked).constData(), "tmpfs", MS_RDONLY, "size=64k") == 0;
+        const QString full = m_dir.filePath("full");
+        ASSERT_TRUE(QDir().mkpath(full));
+        bool fullMounted = ::mount("tmpfs", QFile::encodeName(full).constData(), "tmpfs", 0, "size=64k") == 0;
+        if (fullMounted) {
+            QFile filler(full + "/filler");
+            fullMounted = filler.open(QIODevice::WriteOnly);
+            const QByteArray block(4096, 'f');
+            while (fullMounted && filler.write(block) == block.size() && filler.flush()) {
+            }
+        }
+        struct Unmount {
+            QString a, b;
+            ~Unmount()
+            {
+                ::umount2(QFile::encodeName(a).constData(), MNT_DETACH);
+                ::umount2(QFile::encodeName(b).constData(), MNT_DETACH);
+            }
+        } unmount{locked, full};
+        if (!mounted || !fullMounted)
+            GTEST_SKIP() << "no right to mount a small file system";
+        struct Case {
+            QString folder;
+            const char* reason;
+        };
+        for (const Case& c : {Case{locked, "Read-only file system"}, Case{full, "No space left on device"}}) {
+            SCOPED_TRACE(c.reason);
+            ErrorBoxes errors;
+            MainDialog dialog(QString(), m_options, m_creationOptions);
+            bool openAfter = false;
+            ModalOf<MainDialog> answer([&](MainDialog* shown) {
+                Find<QLineEdit>(shown, "pathEdit")->setText(c.folder + "/x.pdf");
+                Find<QAbstractButton>(shown, "okButton")->click();
+                openAfter = shown->isVisible();
+                Find<QAbstractButton>(shown, "cancelButton")->click();
+            });
+            EXPECT_FALSE(dialog.Exec());
+            EXPECT_TRUE(openAfter);
+            ASSERT_EQ(errors.Count(), 1);
+            const QString said = errors.Texts().at(0);
+            EXPECT_TRUE(said.contains(QStringLiteral("\"") + c.folder + QStringLiteral("\""))) << said.toStdString();
+            EXPECT_TRUE(said.contains(QString::fromLatin1(c.reason))) << said.toStdString();
+            EXPECT_TRUE(QDir(c.folder).entryList(QDir::Files | QDir::Hidden).filter("probe").isEmpty());
+        }
     }
     // An empty path passes (the controller reports it).
     {
