@@ -72,7 +72,7 @@ void Staged(Document& doc, OutputFormat format, const std::wstring& path, Progre
     const ArchiveInterruptionScope interruption(monitor);
     OutputStaging staging(doc, GetOutputNames(doc, format, path));
     write(staging.Staged(path));
-    staging.Commit();
+    staging.Commit(monitor);
 }
 
 // Runs one writer: its constructor converts, the object goes at once.
@@ -244,7 +244,7 @@ void Document::ConvertToImages(const std::wstring& folder, const std::wstring& b
     OutputStaging staging(*this, GetOutputNames(*this, names, chosen, htmlIndex));
     RunWriter<PDF2Image>(this, staging.GetFolder(), baseName, format, grayscale, htmlIndex, dpi, height, width, quality,
                          frameDelay, monitor);
-    staging.Commit();
+    staging.Commit(monitor);
 }
 
 void Document::ConvertToCSV(const std::wstring& path, ProgressMonitor* monitor)
@@ -305,7 +305,7 @@ void Document::ConvertToMSExcel21(const std::wstring& path, ProgressMonitor* mon
     }
     DisableCustSpreadsheetMode();
     SavedSelections = saved;
-    staging->Commit();
+    staging->Commit(monitor);
 }
 
 void Document::ConvertToCSVPreview(std::wstring& text, ProgressMonitor* monitor, const PageRange& range)

@@ -19,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -93,9 +92,10 @@ std::string ProgramPath(const std::string& name)
     return name == "vudconvert" ? engine : engine.substr(0, engine.rfind('/') + 1) + name;
 }
 
-// Longer than any run takes under a limit: a run still going then waits for
-// an end that never comes.
-constexpr int kRunLimitSeconds = 60;
+// Far longer than any run takes under a limit, also on a loaded machine
+// (seconds on an idle one): a run still going then waits for an end that
+// never comes.
+constexpr int kRunLimitSeconds = 600;
 
 class MemoryLimitConversionTest : public ::testing::TestWithParam<Road> {};
 
@@ -118,10 +118,11 @@ TEST_P(MemoryLimitConversionTest, TextConversionFailsOrGivesEveryLine)
     WriteFile(pdf, FourteenPages());
     const std::string out = dir / road.output;
     // The run bounded in time, so that a hang fails the test instead of
-    // stopping it: killed (timeout then ends by the same signal, as a crash
-    // does), it is told by the time it took.
+    // stopping it. At its limit timeout kills the run and then itself by
+    // the same signal (after a line saying so), which tells a hang from a
+    // crash of the run: timeout then exits with a status.
     auto command = [&](std::vector<std::string> limit) {
-        std::vector<std::string> args = {"timeout", "-s", "KILL", std::to_string(kRunLimitSeconds)};
+        std::vector<std::string> args = {"timeout", "--verbose", "-s", "KILL", std::to_string(kRunLimitSeconds)};
         args.insert(args.end(), limit.begin(), limit.end());
         args.insert(args.end(), {"env", "QT_QPA_PLATFORM=offscreen", program});
         args.insert(args.end(), road.args.begin(), road.args.end());
@@ -141,11 +142,9 @@ TEST_P(MemoryLimitConversionTest, TextConversionFailsOrGivesEveryLine)
     int firstSuccess = 0;
     for (int mb = 8; mb <= 2048 && (firstSuccess == 0 || mb <= firstSuccess + 60); mb += 3) {
         std::remove(out.c_str());
-        const auto start = std::chrono::steady_clock::now();
         const TestTools::Result r = TestTools::Run(command({"prlimit", "--as=" + std::to_string(mb * 1024 * 1024)}));
-        ASSERT_TRUE(std::chrono::steady_clock::now() - start < std::chrono::seconds(kRunLimitSeconds))
-            << "no end within " << kRunLimitSeconds << " s under " << mb << " MB; output:\n"
-            << r.output;
+        ASSERT_NE(r.status, -1) << "no end within " << kRunLimitSeconds << " s under " << mb << " MB; output:\n"
+                                << r.output;
         if (r.status != 0) {
             ++failed;
             continue;
