@@ -89,7 +89,7 @@ void Staged(Document& doc, OutputFormat format, const std::wstring& path, Progre
     MemoryFailureAsError([&] {
         OutputStaging staging(doc, GetOutputNames(doc, format, path));
         write(staging.Staged(path));
-        staging.Commit();
+        staging.Commit(monitor);
     });
 }
 
@@ -265,7 +265,7 @@ void Document::ConvertToImages(const std::wstring& folder, const std::wstring& b
         OutputStaging staging(*this, GetOutputNames(*this, names, chosen, htmlIndex));
         RunWriter<PDF2Image>(this, staging.GetFolder(), baseName, format, grayscale, htmlIndex, dpi, height, width,
                              quality, frameDelay, monitor);
-        staging.Commit();
+        staging.Commit(monitor);
     });
 }
 
@@ -327,7 +327,7 @@ void Document::ConvertToMSExcel21(const std::wstring& path, ProgressMonitor* mon
     }
     DisableCustSpreadsheetMode();
     SavedSelections = saved;
-    MemoryFailureAsError([&] { staging->Commit(); });
+    MemoryFailureAsError([&] { staging->Commit(monitor); });
 }
 
 void Document::ConvertToCSVPreview(std::wstring& text, ProgressMonitor* monitor, const PageRange& range)

@@ -4,6 +4,7 @@
 
 #include "converter/Document.h"
 #include "converter/Error.h"
+#include "converter/ProgressMonitor.h"
 #include "converter/Util/StringConv.h"
 #include "converter/Util/TextHelpers.h"
 
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +23,6 @@
 #include <filesystem>
 #include <fstream>
 #include <linux/magic.h>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -29,9 +30,9 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
-#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -717,7 +718,8 @@ void RecoverRecorded()
         {
             const Platform::ScopedFd fd(::openat(dir.Get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
             struct stat info {};
-            if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+            if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+                info.st_uid != ::geteuid())
                 continue;
             if (!ReadRecord(fd.Get(), id, staging)) {
                 ::unlinkat(dir.Get(), name.c_str(), 0);
@@ -743,9 +745,9 @@ void RecoverRecorded()
                 // A journal not yet named under its own name is complete or
                 // not, but no move was made before it was.
                 std::vector<Record> records, unnamed;
-                if (ReadJournal(staging, records)
-                        ? JournalWithin(records, parent)
-                        : ReadJournal(staging, unnamed, kJournalNew) && JournalWithin(unnamed, parent)) {
+                if (ReadJournal(staging, records) ? JournalWithin(records, parent)
+                                                  : ReadJournal(staging, unnamed, kJournalNew) &&
+                                                        JournalWithin(unnamed, parent)) {
                     RecoverInterrupted(staging);
                     Remove(staging);
                 }
@@ -913,8 +915,7 @@ bool RemoveHalfMade(int dirFd, const std::string& name)
         return false;
     if (names.empty())
         return ::unlinkat(dirFd, name.c_str(), AT_REMOVEDIR) == 0;
-    const Platform::ScopedFd lock(
-        ::openat(staging.Get(), kNewLockName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const Platform::ScopedFd lock(::openat(staging.Get(), kNewLockName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat file {};
     if (lock.Get() < 0 || ::fstat(lock.Get(), &file) != 0 || !S_ISREG(file.st_mode) || file.st_uid != ::geteuid() ||
         !IsLockContent(lock.Get()) || ::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0)
@@ -1622,50 +1623,6 @@ bool ReadReplacedPage(const std::string& path, const std::string& folder, EntryI
     return page.Get() >= 0 && ReadShownPictures(page.Get(), reference, *pictures);
 }
 
-// What the commits in the output folder `dir` and its companion folders
-// have last changed there: a commit that holds the turn renames its page into
-// the folder, moves its pictures into the companion folder, takes out old
-// ones and removes its staging folder, each of which moves these times on.
-std::vector<std::int64_t> CommitTraces(int dir, const std::vector<std::string>& companions)
-{
-    std::vector<std::int64_t> traces;
-    const auto add = [&](const struct stat& info) {
-        traces.insert(traces.end(), {static_cast<std::int64_t>(info.st_ino), info.st_mtim.tv_sec, info.st_mtim.tv_nsec,
-                                     info.st_ctim.tv_sec, info.st_ctim.tv_nsec});
-    };
-    struct stat info {};
-    if (::fstat(dir, &info) == 0)
-        add(info);
-    for (const std::string& folder : companions) {
-        struct stat there {};
-        if (::lstat(folder.c_str(), &there) == 0)
-            add(there);
-        else
-            traces.push_back(-1);
-    }
-    return traces;
-}
-
-// The threads of this process that hold the turn of a folder (by its
-// device and inode): a commit of this process waiting for that turn asks
-// after the thread, since the system's list of locks names only the process.
-std::mutex g_turnLock;
-std::map<std::pair<dev_t, ino_t>, pid_t> g_turnHolders;
-
-// The state letter of the process or thread whose stat file is `path`
-// ("R" running, "S" sleeping, "D" waiting for a disk, "T" stopped ...);
-// '\0' when it is gone or cannot be read.
-char ProcessState(const std::string& path)
-{
-    std::ifstream file(path);
-    std::string text;
-    std::getline(file, text);
-    // The name in parentheses may hold anything: the state follows the
-    // last closing one.
-    const std::size_t close = text.rfind(')');
-    return close == std::string::npos || close + 2 >= text.size() ? '\0' : text[close + 2];
-}
-
 // The process that holds the whole-file lock on the folder `id`, from the
 // system's list of locks; 0 when none is listed.
 pid_t LockingProcess(const EntryId& id)
@@ -1687,110 +1644,88 @@ pid_t LockingProcess(const EntryId& id)
     return 0;
 }
 
-// Whether the turn of the folder open at `dir` is held by a commit that
-// runs: a thread of this process that holds it for a commit, or another
-// process, that is neither stopped nor gone. False when the holder cannot be
-// told (the lock taken in this process by other code, a process of another
-// namespace): then nothing but the folder's changes tells that it works.
-bool TurnHolderRuns(int dir)
-{
-    struct stat info {};
-    if (::fstat(dir, &info) != 0)
-        return false;
-    std::string stat;
-    {
-        const std::lock_guard<std::mutex> lock(g_turnLock);
-        const auto holder = g_turnHolders.find({info.st_dev, info.st_ino});
-        if (holder != g_turnHolders.end())
-            stat = "/proc/self/task/" + std::to_string(holder->second) + "/stat";
-    }
-    if (stat.empty()) {
-        const pid_t pid = LockingProcess({info.st_dev, info.st_ino});
-        if (pid <= 0 || pid == ::getpid())
-            return false;
-        stat = "/proc/" + std::to_string(pid) + "/stat";
-    }
-    const char state = ProcessState(stat);
-    return state != '\0' && std::strchr("RSDIW", state) != nullptr;
-}
+// The longest a commit waits for its turn; 0: as long as the holder lives.
+std::atomic<long long> g_turnWaitLimit{0}; // ms
 
 // The turn of a commit that puts files into a companion folder, among the
 // engine's commits into the same folder: an exclusive lock on that folder,
-// held until the commit ends (a killed process gives it up), so that each
-// commit reads the pages it replaces once the one before it has put all its
-// pictures in place and taken the old ones out. Commits queued for the
-// turn are waited for as long as they go on: while the folder or its
-// companion folder keep changing, or the commit that holds the turn runs (a
-// flush of its journal on a loaded disk changes nothing that can be seen
-// from here), the commits before this one are getting done, however many
-// there are and however slow the machine is. Only a turn held with nothing
-// changing for kIdleWait by a holder that is stopped or cannot be told, or
-// for kRunningWait by one that runs (a commit that hangs), is not waited for
-// further: the commit then runs beside the other one, as safe as without
-// turns but for the pictures of a page replaced meanwhile.
+// held until the commit ends, so that each commit reads the pages it
+// replaces once the one before it has put all its pictures in place and
+// taken the old ones out. The lock is waited for as long as its holder
+// lives, also when it is stopped or the machine gives it no time: the
+// system gives the lock up when the holder ends, however it ends, and a
+// commit that went ahead beside it would mix the pictures of two pages.
+// The clock only shows the wait: once it has lasted kNotice the monitor is
+// told that another conversion into the folder is finishing; a cancel ends
+// the wait (ERR_ABORTED), and so does the limit of SetTurnWaitLimit
+// (ERR_OBJECT_BUSY naming the holder and the folder). Either way nothing
+// has been moved. A holder killed in the middle of its commit leaves its
+// journal: the turn, once taken, takes that commit back.
 class CompanionTurn {
 public:
-    CompanionTurn(const std::vector<const OutputName*>& present, const std::wstring& folder)
+    CompanionTurn(const std::vector<const OutputName*>& present, const std::wstring& folder, ProgressMonitor* monitor)
     {
-        std::vector<std::string> companions;
-        for (const OutputName* name : present)
-            if (name->folder)
-                companions.push_back(ToU8(name->path));
-        if (companions.empty())
+        if (std::none_of(present.begin(), present.end(), [](const OutputName* name) { return name->folder; }))
             return;
-        Platform::ScopedFd dir(::open(SystemFolder(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        struct stat info {};
-        if (dir.Get() < 0 || ::fstat(dir.Get(), &info) != 0)
+        const std::string path = SystemFolder(folder);
+        // A folder that cannot be opened for reading (write and search
+        // rights only) gives no commit into it a turn.
+        Platform::ScopedFd dir(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (dir.Get() < 0)
             return;
-        constexpr int kPoll = 5;             // ms
-        constexpr int kIdleWait = 10000;     // ms
-        constexpr int kRunningWait = 120000; // ms
-        constexpr int kAskEvery = 1000;      // ms, once past kIdleWait
-        std::vector<std::int64_t> traces;
-        for (int idle = 0;; idle += kPoll) {
+        using Clock = std::chrono::steady_clock;
+        constexpr auto kNotice = std::chrono::seconds(2);
+        constexpr auto kLongestPoll = std::chrono::milliseconds(50);
+        const Clock::time_point start = Clock::now();
+        const std::chrono::milliseconds limit(g_turnWaitLimit.load());
+        std::unique_ptr<ProgressMonitorWrapper> notice;
+        for (auto poll = std::chrono::milliseconds(1);; poll = std::min(poll * 2, kLongestPoll)) {
             if (::flock(dir.Get(), LOCK_EX | LOCK_NB) == 0) {
-                m_id = {info.st_dev, info.st_ino};
                 m_fd = dir.Release();
-                const std::lock_guard<std::mutex> lock(g_turnLock);
-                g_turnHolders[{m_id.dev, m_id.ino}] = static_cast<pid_t>(::syscall(SYS_gettid));
+                // A commit before this one that was killed in the middle is
+                // taken back first: this one then reads and replaces a
+                // whole set.
+                Staging::SweepStale(path);
                 return;
             }
             if (errno != EWOULDBLOCK && errno != EINTR)
-                return;
-            std::vector<std::int64_t> now = CommitTraces(dir.Get(), companions);
-            if (now != traces) {
-                traces = std::move(now);
-                idle = 0;
+                throw NamedError(ERR_FILE_IO, CORVANTA_HERE, errno, path);
+            if (monitor && monitor->InterruptionRequested())
+                throw Error(ERR_ABORTED, CORVANTA_HERE);
+            const Clock::duration waited = Clock::now() - start;
+            if (!notice && waited >= kNotice)
+                notice = std::make_unique<ProgressMonitorWrapper>(monitor, 0, 1, 0, ProgressMonitor::MSG_FOLDER_BUSY);
+            if (limit.count() > 0 && waited >= limit) {
+                struct stat info {};
+                const pid_t holder = ::fstat(dir.Get(), &info) == 0 ? LockingProcess({info.st_dev, info.st_ino}) : 0;
+                throw NamedError(ERR_OBJECT_BUSY, CORVANTA_HERE, EWOULDBLOCK,
+                                 "another conversion (" +
+                                     (holder > 0 ? "process " + std::to_string(holder) : std::string("a process")) +
+                                     ") is still putting its files into the folder " + path + "; nothing was written");
             }
-            if (idle >= kRunningWait ||
-                (idle >= kIdleWait && (idle - kIdleWait) % kAskEvery == 0 && !TurnHolderRuns(dir.Get())))
-                return;
-            ::usleep(kPoll * 1000);
+            std::this_thread::sleep_for(poll);
         }
     }
     ~CompanionTurn()
     {
-        if (m_fd < 0)
-            return;
-        {
-            const std::lock_guard<std::mutex> lock(g_turnLock);
-            const auto holder = g_turnHolders.find({m_id.dev, m_id.ino});
-            if (holder != g_turnHolders.end() && holder->second == static_cast<pid_t>(::syscall(SYS_gettid)))
-                g_turnHolders.erase(holder);
-        }
-        ::close(m_fd);
+        if (m_fd >= 0)
+            ::close(m_fd);
     }
     CompanionTurn(const CompanionTurn&) = delete;
     CompanionTurn& operator=(const CompanionTurn&) = delete;
 
 private:
     int m_fd = -1;
-    EntryId m_id{};
 };
 
 } // namespace
 
-void OutputStaging::Commit()
+void OutputStaging::SetTurnWaitLimit(std::chrono::milliseconds limit)
+{
+    g_turnWaitLimit.store(limit.count() > 0 ? static_cast<long long>(limit.count()) : 0);
+}
+
+void OutputStaging::Commit(ProgressMonitor* monitor)
 {
     if (m_done || m_staging.empty())
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
@@ -1831,22 +1766,20 @@ void OutputStaging::Commit()
     // conversion's files join that folder as they join one that stood there
     // before (also when replacing: the other's files are not this one's to
     // remove).
-    // A page replaced meanwhile by another conversion of its name makes the
-    // commit undo itself too, and it is planned again for the page that
+    // A page replaced meanwhile by a commit that takes no turn (the
+    // application's) makes the commit undo itself too, and it is planned again for the page that
     // stands then; after a number of such rounds it goes ahead unchecked.
     constexpr int kMaxReplans = 64;
     int replans = 0;
-    // The staged files are flushed before the turn is waited for: a flush
-    // changes nothing the commits queued behind can see, and one held turn
-    // that spends long on slow flushes would look to them like a commit that
-    // hangs. Within the turn only the renames and the journal are left.
+    // The staged files are flushed before the turn is waited for, so that
+    // the commits queued behind wait only for the renames and the journal.
     const bool companions =
         std::any_of(present.begin(), present.end(), [](const OutputName* name) { return name->folder; });
     if (companions)
         for (const std::string& file : listed)
             if (const int error = FlushEntry(staging + file))
                 throw NamedError(ERR_FILE_IO, CORVANTA_HERE, error, staging + file);
-    const CompanionTurn turn(present, m_folder);
+    const CompanionTurn turn(present, m_folder, monitor);
     for (int attempt = 0;; ++attempt) {
         std::vector<Staging::Move> moves;
         std::vector<Staging::Removal> removals;

@@ -79,12 +79,16 @@
 // nothing when the writer made no companion folder. The engine's commits
 // that put files into a companion folder take turns in its folder (an
 // exclusive lock on that folder for the commit, waited for as long as the
-// commits before it go on changing the folder or the one that holds it
-// runs; ten seconds in which nothing changes there are waited for a holder
-// that is stopped or cannot be told, two minutes for one that runs), so
-// that each reads the pages it replaces
-// only once the commit before it is whole: conversions onto one name at
-// the same time leave exactly the pictures of the pages that stand.
+// commit holding it lives, stopped or not: the system gives it up when its
+// process ends), so that each reads the pages it replaces only once the
+// commit before it is whole: conversions onto one name at the same time
+// leave exactly the pictures of the pages that stand. Once the wait has
+// lasted two seconds, Commit's monitor is told (a Show with
+// ProgressMonitor::MSG_FOLDER_BUSY, hidden when the wait ends); its cancel
+// ends the wait with ERR_ABORTED, and the limit of SetTurnWaitLimit (none
+// unless set; the command-line programs set one) with ERR_OBJECT_BUSY
+// (EWOULDBLOCK), the holder's process and the folder in the description.
+// Nothing is moved then.
 // An undo takes back only the entries this commit put in place: a file
 // another conversion has since put under one of the names, or into a
 // companion folder this commit made, stays (and so does that folder).
@@ -99,6 +103,7 @@
 
 #include "converter/OutputNames.h"
 
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -110,6 +115,7 @@ namespace Corvanta {
 namespace VUD {
 
 class Document;
+class ProgressMonitor;
 
 // An entry of a folder as the system knows it: device and inode.
 struct EntryId {
@@ -392,7 +398,12 @@ public:
     // `path` (one of the listed names, or any path in their folder) moved
     // into the staging folder: the staging folder followed by its name.
     std::wstring Staged(const std::wstring& path) const;
-    void Commit();
+    // `monitor` (may be null) hears of a wait for the folder's turn and
+    // may cancel it.
+    void Commit(ProgressMonitor* monitor = nullptr);
+    // The longest any commit of this process waits for the turn of its
+    // folder; 0 or less: as long as the commit holding it lives.
+    static void SetTurnWaitLimit(std::chrono::milliseconds limit);
 
     // The prefix of staging folders' names and their lock file's name
     // (Staging::kPrefix and Staging::kLockName).

@@ -27,6 +27,9 @@ public:
         MSG_SAVING = 6,
         MSG_TABLE_STRUCTURES = 7,
         MSG_DOCUMENT_ANALYSIS = 8,
+        // Another conversion into the output's folder is finishing; this
+        // one waits for it before it puts its files in place.
+        MSG_FOLDER_BUSY = 9,
     };
 
     // An operation counting from `from` to `to` starts; returns the number of

@@ -843,7 +843,7 @@ TEST_F(DodrenderProgram, LibreOfficeExportsAgreeWithOtherRenderers)
 </office:text></office:body></office:document>
 )");
     const TestTools::Result r = TestTools::Soffice(Path("lo-profile"), {"--convert-to", "pdf", "--outdir", Path(""), source});
-    ASSERT_TRUE(r.started && r.status == 0) << r.output;
+    ASSERT_SOFFICE_RAN(r, Path("lo-profile"));
     Page page("libreoffice", Path("letter.pdf"), 1);
     Apply(TraitsOf(page.pdf, Path("letter-dump.pdf")), page);
     Compare(page, 72, false);
@@ -890,7 +890,7 @@ TEST_F(DodrenderProgram, LibreOfficeTransparentShapesAgreeWithOtherRenderers)
 )");
     const TestTools::Result r =
         TestTools::Soffice(Path("lo-profile"), {"--convert-to", "pdf", "--outdir", Path(""), source});
-    ASSERT_TRUE(r.started && r.status == 0) << r.output;
+    ASSERT_SOFFICE_RAN(r, Path("lo-profile"));
     Page page("libreoffice-transparency", Path("slide.pdf"), 1);
     Apply(TraitsOf(page.pdf, Path("slide-dump.pdf")), page);
     // The transparency is what this page judges: it is drawn, not left out.

@@ -99,7 +99,7 @@ TEST(BlankRunsPeers, RunsOfBlanksInsideATokenKeepTheirLengthInEveryWriter)
         if (c.filter)
             args.push_back(std::string("--infilter=") + c.filter);
         args.insert(args.end(), {"--convert-to", c.saved, "--outdir", back, out});
-        ASSERT_EQ(TestTools::Soffice(dir / "profile", args).status, 0);
+        ASSERT_SOFFICE_RAN(TestTools::Soffice(dir / "profile", args), dir / "profile");
         const std::string saved = back + "/page." + std::string(c.saved).substr(0, 3);
         const std::string text = std::string(c.saved) == "odp"
                                      ? TestTools::Run({"/usr/bin/python3", dir / "read_odf_text.py", saved}).output

@@ -197,8 +197,8 @@ TEST(ClippedRulesPeers, TablesOfClippedRulesReachTheWordProcessorsAsTables)
         std::string docx = out;
         if (std::string(format) == "rtf") {
             const std::string lo = dir / "lo";
-            ASSERT_EQ(TestTools::Soffice(dir / "profile", {"--convert-to", "docx", "--outdir", lo, out}, 180).status,
-                      0);
+            ASSERT_SOFFICE_RAN(TestTools::Soffice(dir / "profile", {"--convert-to", "docx", "--outdir", lo, out}),
+                               dir / "profile");
             docx = lo + "/out-rtf.docx";
         }
         const TestTools::Result cells = TestTools::Run({"/usr/bin/python3", dir / "table.py", docx});

@@ -1483,6 +1483,8 @@ struct Converted {
     bool made = false;
     std::vector<FormatTextReaders::Format> formats;
     std::vector<std::vector<std::string>> read;
+    // LibreOffice failed on a known-good control file too: no oracle.
+    bool noOracle = false;
 };
 
 // Each fixture converted to every format once, for all tests here.
@@ -1501,6 +1503,7 @@ const Converted& Conversions(std::size_t fixture)
             "xml", "xml-blocks");
         if (c->made)
             c->read = FormatTextReaders::ConvertAndRead(c->pdf, c->dir, c->formats);
+        c->noOracle = c->read.empty() && ::testing::Test::IsSkipped();
         converted[fixture] = std::move(c);
     }
     return *converted[fixture];
@@ -1516,6 +1519,8 @@ TEST(ColumnReadingOrderPeers, EveryTextFlowFormatReadsColumnsOneAfterTheOther)
         SCOPED_TRACE(fixture.name);
         const Converted& c = Conversions(f);
         ASSERT_TRUE(c.made);
+        if (c.noOracle)
+            GTEST_SKIP() << "LibreOffice fails on a known-good control file";
         ASSERT_EQ(c.read.size(), c.formats.size());
 
         // The oracle reads each column down, one after the other (and the

@@ -162,7 +162,7 @@ TEST(ColumnSectionBandsPeers, BandsEndTheColumnSectionsAndColumnsKeepTheirHeight
             ASSERT_EQ(r.status, 0) << format << ": " << r.output;
             args.push_back(out);
         }
-        ASSERT_EQ(TestTools::Run(args).status, 0);
+        ASSERT_SOFFICE_RAN(TestTools::Run(args), dir / "profile");
         const std::map<std::string, double> source = FirstTops(pdf);
         for (const char* format : formats) {
             SCOPED_TRACE(format);

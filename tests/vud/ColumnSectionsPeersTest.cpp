@@ -248,7 +248,7 @@ TEST(ColumnSectionsPeers, EachPageKeepsItsSourcesCountAndReadingInEveryWordProce
             args.push_back(dir / (stem + "." + format));
             stems.push_back(stem);
         }
-        ASSERT_EQ(TestTools::Run(args).status, 0);
+        ASSERT_SOFFICE_RAN(TestTools::Run(args), dir / "profile");
         for (const std::string& stem : stems) {
             SCOPED_TRACE(stem);
             const std::string back = dir / ("lo/" + stem + ".pdf");

@@ -97,7 +97,7 @@ TEST(CrowdedRows, EveryWordOfTheRowReachesEveryFormat)
         if (std::string(f.name) == "xml")
             f.reader = "xml-blocks";
     const auto read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
-    ASSERT_EQ(read.size(), formats.size());
+    ASSERT_FORMATS_READ(read, formats);
     for (std::size_t i = 0; i < formats.size(); ++i) {
         SCOPED_TRACE(formats[i].name);
         // Open faults of these writers on rows this long, outside this

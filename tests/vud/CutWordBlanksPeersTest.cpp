@@ -112,7 +112,7 @@ TEST(CutWordBlanksPeers, ABlankInsideAWordRunStaysOneBlankInEveryFormat)
     const std::vector<FormatTextReaders::Format> formats =
         FormatTextReaders::TextFlowFormatsAnd({FormatTextReaders::kTxtMemory});
     const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
-    ASSERT_EQ(read.size(), formats.size());
+    ASSERT_FORMATS_READ(read, formats);
     for (std::size_t i = 0; i < formats.size(); ++i) {
         SCOPED_TRACE(std::string(formats[i].name) + ": " + FormatTextReaders::Shown(read[i]));
         for (const std::string& line : lines)

@@ -186,7 +186,7 @@ TEST(DotLeadersPeers, EveryTextFlowFormatGivesTheDotsAsDrawn)
             << "page " << page << ": the fixture draws its dots";
         ScratchDir out;
         const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(one, out, formats);
-        ASSERT_EQ(read.size(), formats.size());
+        ASSERT_FORMATS_READ(read, formats);
         for (std::size_t i = 0; i < formats.size(); ++i) {
             SCOPED_TRACE(std::string(formats[i].name) + ", page " + p + ": " + Shown(read[i]));
             // The XML document gives its properties, then each line's text
@@ -231,7 +231,7 @@ TEST(DotLeadersPeers, WordProcessorsGiveALineOfDotsAloneAsDrawn)
     };
     ASSERT_GE(std::count(peer.begin(), peer.end(), "."), 12) << "the line of dots alone reads dot by dot: " << Shown(peer);
     const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(index, dir, formats);
-    ASSERT_EQ(read.size(), formats.size());
+    ASSERT_FORMATS_READ(read, formats);
     for (std::size_t i = 0; i < formats.size(); ++i) {
         SCOPED_TRACE(std::string(formats[i].name) + ": " + Shown(read[i]));
         EXPECT_EQ(undotted(read[i]), undotted(peer));

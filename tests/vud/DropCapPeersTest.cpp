@@ -111,7 +111,7 @@ TEST(DropCapPeers, TheLinesBesideALargeInitialLetterKeepTheirWordsInEveryFormat)
     const std::vector<FormatTextReaders::Format> formats =
         FormatTextReaders::ReadWith(FormatTextReaders::TextFlowFormats(), "xml", "xml-blocks");
     const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
-    ASSERT_EQ(read.size(), formats.size());
+    ASSERT_FORMATS_READ(read, formats);
     for (std::size_t i = 0; i < formats.size(); ++i) {
         SCOPED_TRACE(std::string(formats[i].name) + ": " + Shown(read[i]));
         for (const Paragraph& p : Paragraphs()) {

@@ -62,7 +62,7 @@ TEST(ExamplesBesideResultsPeers, EachSideOfAnExampleReadsWholeTheSourceFirst)
                                         "xml", "xml-blocks"),
             "html", "html-inline");
         const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
-        ASSERT_EQ(read.size(), formats.size());
+        ASSERT_FORMATS_READ(read, formats);
         for (std::size_t i = 0; i < formats.size(); ++i) {
             SCOPED_TRACE(formats[i].name);
             EXPECT_GE(Corvanta::TestSupport::Similarity(read[i], byPdftotext), 0.97) << Shown(read[i]);

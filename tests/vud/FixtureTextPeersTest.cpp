@@ -109,6 +109,16 @@ const Exempt kExempt[] = {
     // after its code, as the conversion does.
     {"layout/listing-comments-beside-code.pdf", 1, "pdftotext reads a listing's line numbers apart from its lines",
      kMutool},
+    // Two statistical tables of the table-rows test, checked there row by
+    // row against the tables their publishers give. The first is set in
+    // shaded cells with dot leaders: pdftotext reads parts of it column by
+    // column; mutool reads it row by row, as the conversion does, but parts
+    // each dot leader and footnote mark from the word it follows (0.94).
+    // The second is right to left (Hebrew labels at the right): pdftotext
+    // reads its figures column by column and mutool writes its Hebrew in
+    // visual order, so neither reads its words in the conversion's order.
+    {"tables/district_health.pdf", 1, "a table of shaded cells with dot leaders that each reader splits otherwise"},
+    {"tables/indictb1h_14.pdf", 1, "a right-to-left table that neither reader reads in logical order"},
 };
 
 std::vector<std::string> Fixtures()

@@ -103,8 +103,9 @@ TEST_F(FontFamilyPeers, LibreOfficeUsesTheFontItself)
         SCOPED_TRACE(format);
         const std::string out = m_dir / (std::string("lo.") + format);
         ASSERT_EQ(TestTools::Run({VUDCONVERT_PATH, format, m_pdf, out}).status, 0);
-        ASSERT_EQ(
-            TestTools::Soffice(m_dir / "profile", {"--convert-to", "pdf", "--outdir", m_dir / format, out}).status, 0);
+        ASSERT_SOFFICE_RAN(
+            TestTools::Soffice(m_dir / "profile", {"--convert-to", "pdf", "--outdir", m_dir / format, out}),
+            m_dir / "profile");
         const TestTools::Result fonts = TestTools::Run({"pdffonts", m_dir / (std::string(format) + "/lo.pdf")});
         ASSERT_EQ(fonts.status, 0) << fonts.output;
         // A family LibreOffice does not know comes out in its stand-in

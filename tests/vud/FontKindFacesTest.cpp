@@ -525,9 +525,9 @@ TEST(FontKindFaces, ATypewriterLineKeepsItsWidthOnTheSlideBesideWordsOfSeveralFa
     ASSERT_GT(source, 100) << "the fixture's line is not read";
     const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, "odp", pdf, dir / "slide.odp"});
     ASSERT_EQ(r.status, 0) << r.output;
-    ASSERT_EQ(TestTools::Soffice(dir / "profile", {"--convert-to", "pdf", "--outdir", dir / "lo", dir / "slide.odp"})
-                  .status,
-              0);
+    ASSERT_SOFFICE_RAN(
+        TestTools::Soffice(dir / "profile", {"--convert-to", "pdf", "--outdir", dir / "lo", dir / "slide.odp"}),
+        dir / "profile");
     const double shown = WordWidth(dir / "lo/slide.pdf", "\\SpecialCoor");
     // LibreOffice's face (Liberation Mono) is an eighth wider than the
     // source's: the style's scale makes up for it.

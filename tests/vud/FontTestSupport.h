@@ -122,7 +122,10 @@ inline std::string FixtureFlatODT()
 
 // Converts `fodt` (a file in `scratch`) with LibreOffice into `pdf`, with a
 // private profile and a time limit. The result is kept in the build tree
-// under the hash of the source, so that later runs skip LibreOffice.
+// under the hash of the source, so that later runs skip LibreOffice. False
+// after a failure, which is a test failure, unless LibreOffice fails on a
+// known-good control file too: the test is then marked skipped. Either
+// way the caller ends the test.
 inline bool ExportWithLibreOffice(const Corvanta::TestSupport::ScratchDir& scratch, const std::string& source,
                                   const std::string& pdf)
 {
@@ -133,12 +136,22 @@ inline bool ExportWithLibreOffice(const Corvanta::TestSupport::ScratchDir& scrat
         Corvanta::TestSupport::WriteFile(scratch / "doc.fodt", source);
         const TestTools::Result run = TestTools::Soffice(
             scratch / "profile", {"--convert-to", "pdf", "--outdir", scratch.Path(), scratch / "doc.fodt"});
-        if (run.status != 0 || !FileExists(scratch / "doc.pdf"))
+        if (run.status != 0 || !FileExists(scratch / "doc.pdf")) {
+            const std::string unusable = TestTools::SofficeUnusable(scratch.Path());
+            if (!unusable.empty())
+                [&] { GTEST_SKIP() << unusable; }();
+            else
+                ADD_FAILURE() << "LibreOffice did not export the document but converts a control file: " << run.output;
             return false;
-        if (std::rename((scratch / "doc.pdf").c_str(), cached.c_str()) != 0)
+        }
+        if (std::rename((scratch / "doc.pdf").c_str(), cached.c_str()) != 0) {
+            ADD_FAILURE() << "the exported document could not be kept as " << cached;
             return false;
+        }
     }
-    return TestTools::Run({"cp", cached, pdf}).status == 0;
+    const bool copied = TestTools::Run({"cp", cached, pdf}).status == 0;
+    EXPECT_TRUE(copied) << "the exported document could not be copied to " << pdf;
+    return copied;
 }
 
 } // namespace VUDTest

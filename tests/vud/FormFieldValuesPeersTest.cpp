@@ -207,7 +207,7 @@ TEST(FormFieldValuesPeers, EveryValueReadersShowReachesEveryFormatOnce)
         TestTools::SofficeCommand(dir / "profile", {"--convert-to", "docx", "--outdir", dir / "lo"});
     lo.insert(lo.end(), rtfs.begin(), rtfs.end());
     const TestTools::Result converted = TestTools::Run(lo);
-    ASSERT_EQ(converted.status, 0) << converted.output;
+    ASSERT_SOFFICE_RAN(converted, dir / "profile");
     const TestTools::Result read = TestTools::Run(args);
     ASSERT_EQ(read.status, 0) << read.output;
     std::istringstream lines(read.output);

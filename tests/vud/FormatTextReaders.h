@@ -311,11 +311,23 @@ inline std::vector<std::string> WrittenFiles(const std::string& out)
     return pages;
 }
 
+// After ConvertAndRead or ReadConversions: ends a test that LibreOffice
+// could not serve (it is then skipped, the reader has said why) and asserts
+// a result for each format.
+#define ASSERT_FORMATS_READ(read, formats)                                                                             \
+    do {                                                                                                               \
+        if (::testing::Test::IsSkipped())                                                                              \
+            return;                                                                                                    \
+        ASSERT_EQ((read).size(), (formats).size());                                                                    \
+    } while (0)
+
 // Reads the files that the conversions of `pdf` to `formats` wrote into
 // `dir` (`outputs[i]` the one asked for of formats[i]) and returns the words
 // each reader gives, in the order of `formats`, the pages of a file a page
 // one after another; empty after a failed reader or a missing file (a test
-// failure).
+// failure), and after a failed LibreOffice run (the RTF reader), also a test
+// failure unless LibreOffice fails on a known-good control file too: the
+// test is then skipped (see ASSERT_FORMATS_READ).
 inline std::vector<std::vector<std::string>> ReadConversions(const Corvanta::TestSupport::ScratchDir& dir,
                                                              const std::vector<Format>& formats,
                                                              const std::vector<std::string>& outputs)
@@ -344,13 +356,24 @@ inline std::vector<std::vector<std::string>> ReadConversions(const Corvanta::Tes
     }
     std::string office;
     if (!rtfs.empty()) {
+        // The limit grows with the files: one run converts them all.
+        const int seconds = TestTools::kSofficeSeconds * static_cast<int>(rtfs.size());
         std::vector<std::string> a =
-            TestTools::SofficeCommand(dir / "profile", {"--convert-to", "docx", "--outdir", dir / "lo"});
+            TestTools::SofficeCommand(dir / "profile", {"--convert-to", "docx", "--outdir", dir / "lo"}, seconds);
         a.insert(a.end(), rtfs.begin(), rtfs.end());
         const TestTools::Result lo = TestTools::Run(a);
-        EXPECT_EQ(lo.status, 0) << lo.output;
-        if (lo.status != 0)
+        if (lo.status != 0) {
+            // A LibreOffice that cannot convert a known-good file either
+            // is no oracle now: the test is skipped (ASSERT_FORMATS_READ
+            // ends it); else the failure is our files'.
+            const std::string unusable = TestTools::SofficeUnusable(dir.Path(), seconds);
+            if (!unusable.empty())
+                [&] { GTEST_SKIP() << unusable; }();
+            else
+                ADD_FAILURE() << "LibreOffice failed on our RTF files (status " << lo.status
+                              << ") but converts a control file: " << lo.output;
             return {};
+        }
         office = lo.output;
     }
     Corvanta::TestSupport::WriteFile(dir / "read.py", kReader);
@@ -381,7 +404,8 @@ inline std::vector<std::vector<std::string>> ReadConversions(const Corvanta::Tes
 // gives, in the order of `formats`; `options` are vudconvert's "-o
 // Name=Value" settings, `launcher` a command that runs vudconvert (prlimit,
 // say). A failed conversion or reader is a test failure (the result is then
-// empty).
+// empty); so is a failed LibreOffice run, unless it fails on a known-good
+// control file too (see ReadConversions).
 inline std::vector<std::vector<std::string>>
 ConvertAndRead(const std::string& pdf, const Corvanta::TestSupport::ScratchDir& dir, const std::vector<Format>& formats,
                const std::vector<std::string>& options = {}, const std::vector<std::string>& launcher = {})
@@ -452,7 +476,7 @@ inline void CheckEachFormat(const std::string& pdf, const Corvanta::TestSupport:
                             const std::vector<std::string>& options = {}, const std::vector<std::string>& launcher = {})
 {
     const std::vector<std::vector<std::string>> read = ConvertAndRead(pdf, dir, formats, options, launcher);
-    ASSERT_EQ(read.size(), formats.size());
+    ASSERT_FORMATS_READ(read, formats);
     for (std::size_t i = 0; i < formats.size(); ++i) {
         SCOPED_TRACE(std::string(formats[i].name) + ": " + Shown(read[i]));
         check(formats[i], read[i]);

@@ -510,7 +510,7 @@ TEST(IndexColumnsPeers, IndexColumnsAreReadOneAfterTheOtherAsPdftotextReadsThem)
                        : FormatTextReaders::TextFlowFormats({"txt", "xml", "html"}, {FormatTextReaders::kTxtMemory}),
             "xml", "xml-blocks");
         const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
-        ASSERT_EQ(read.size(), formats.size());
+        ASSERT_FORMATS_READ(read, formats);
         for (std::size_t i = 0; i < formats.size(); ++i) {
             SCOPED_TRACE(formats[i].name);
             if (c.overfull) {

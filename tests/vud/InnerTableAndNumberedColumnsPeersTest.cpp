@@ -230,7 +230,7 @@ TEST(InnerTableAndNumberedColumnsPeers, EveryTextFlowFormatReadsTheColumnsOneAft
         const std::string pdf = dir / "columns.pdf";
         WriteFile(pdf, FixturePdf(c.content));
         const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
-        ASSERT_EQ(read.size(), formats.size());
+        ASSERT_FORMATS_READ(read, formats);
         for (std::size_t i = 0; i < formats.size(); ++i) {
             SCOPED_TRACE(std::string(formats[i].name) + ": " + Shown(read[i]));
             EXPECT_EQ(FirstLineOutOfOrder(read[i], c.order), "");

@@ -136,7 +136,7 @@ TEST(ItalicFontNames, TheBracketAfterAnItalicCapitalClosesItsWordInEveryFormat)
 
     const std::vector<FormatTextReaders::Format>& formats = FormatTextReaders::TextFlowFormats();
     const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
-    ASSERT_EQ(read.size(), formats.size());
+    ASSERT_FORMATS_READ(read, formats);
     for (std::size_t i = 0; i < formats.size(); ++i) {
         SCOPED_TRACE(std::string(formats[i].name) + ": " + FormatTextReaders::Shown(read[i]));
         // HTML sets each font's run apart (read as words of their own): its

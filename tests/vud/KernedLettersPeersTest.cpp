@@ -127,7 +127,7 @@ TEST(KernedLettersPeers, ALetterKernedOverTheOneBeforeHidesNothingInAnyFormat)
 
     const std::vector<FormatTextReaders::Format>& formats = FormatTextReaders::TextFlowFormats();
     const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
-    ASSERT_EQ(read.size(), formats.size());
+    ASSERT_FORMATS_READ(read, formats);
     for (std::size_t i = 0; i < formats.size(); ++i) {
         const std::string format = formats[i].name;
         SCOPED_TRACE(format + ": " + FormatTextReaders::Shown(read[i]));

@@ -228,7 +228,7 @@ TEST(LetterSpacedWordsPeers, WordsOfLetterSpacedLinesStayWholeAsPdftotextReadsTh
         const std::vector<std::string> peer = Words(Output({"pdftotext", pdf, "-"}));
         ASSERT_GE(peer.size(), c.words) << Shown(peer);
         const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
-        ASSERT_EQ(read.size(), formats.size());
+        ASSERT_FORMATS_READ(read, formats);
         for (std::size_t i = 0; i < formats.size(); ++i)
             EXPECT_EQ(read[i], peer) << formats[i].name << ": " << Shown(read[i]) << "\npdftotext: " << Shown(peer);
     }
@@ -280,7 +280,7 @@ TEST(LetterSpacedWordsPeers, TypewriterWordsOnAListingsGridStayWhole)
     ASSERT_EQ(peer.size(), 6u) << Shown(peer);
     const std::vector<FormatTextReaders::Format> formats = {{"txt", "txt", "txt"}, {"csv", "csv", "csv"}};
     const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(file, dir, formats);
-    ASSERT_EQ(read.size(), formats.size());
+    ASSERT_FORMATS_READ(read, formats);
     EXPECT_EQ(read[0], peer) << "txt: " << Shown(read[0]) << "\npdftotext: " << Shown(peer);
     // The spreadsheet may set the line's last word in a column of its own:
     // its words are those words, whole.
@@ -383,7 +383,7 @@ TEST(LetterSpacedWordsPeers, TypewriterLettersOnAColumnGridReadAsTheWordsOfTheir
             const std::string file = dir / "grid.pdf";
             WriteFile(file, pdf);
             const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(file, dir, formats);
-            ASSERT_EQ(read.size(), formats.size());
+            ASSERT_FORMATS_READ(read, formats);
             EXPECT_EQ(read[0], truth) << "txt: " << Shown(read[0]);
             // The other formats may set a line's words in cells or frames of
             // their own: their words are those words, whole.
@@ -417,7 +417,7 @@ TEST(LetterSpacedWordsPeers, TypewriterLettersOnAColumnGridReadAsTheWordsOfTheir
     WriteFile(file, PDFSourceTest::OnePage("/Resources << /Font << /F1 10 0 R >> >>", content,
                                            {{10, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}}));
     const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(file, dir, formats);
-    ASSERT_EQ(read.size(), formats.size());
+    ASSERT_FORMATS_READ(read, formats);
     for (std::size_t i = 0; i < formats.size(); ++i)
         EXPECT_EQ(read[i], Words(line)) << formats[i].name << ": " << Shown(read[i]);
 
@@ -432,7 +432,7 @@ TEST(LetterSpacedWordsPeers, TypewriterLettersOnAColumnGridReadAsTheWordsOfTheir
                                                    Leader(),
                                                faces[0].objects));
     const std::vector<std::vector<std::string>> label = FormatTextReaders::ConvertAndRead(labelled, apart, formats);
-    ASSERT_EQ(label.size(), formats.size());
+    ASSERT_FORMATS_READ(label, formats);
     for (std::size_t i = 0; i < formats.size(); ++i) {
         // A leader's dots may be left out; none is glued to another.
         std::vector<std::string> words;

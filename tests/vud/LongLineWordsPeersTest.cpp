@@ -119,7 +119,7 @@ TEST(LongLineWordsPeers, AThousandWordLineKeepsItsWordGapsInEveryFormat)
         ASSERT_EQ(peer, words) << "pdftotext gives " << FormatTextReaders::Shown(peer);
         ScratchDir out;
         const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, out, formats);
-        ASSERT_EQ(read.size(), formats.size());
+        ASSERT_FORMATS_READ(read, formats);
         for (std::size_t i = 0; i < formats.size(); ++i)
             EXPECT_EQ(FirstDifference(read[i], peer), "the same words") << formats[i].name;
     }

@@ -132,7 +132,7 @@ TEST(LooseDotsPeers, EveryWriterGivesDotsThatAreNoLeaderAsText)
                      [](const std::string& w) { return !DotsOnly(w); });
         const std::vector<std::string> options = {std::string("DotsAfterToken=") + (c.dotsAfterToken ? "true" : "false")};
         const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats, options);
-        ASSERT_EQ(read.size(), formats.size());
+        ASSERT_FORMATS_READ(read, formats);
         for (std::size_t i = 0; i < formats.size(); ++i) {
             const std::string format = formats[i].name;
             SCOPED_TRACE(format + ": " + Shown(read[i]));

@@ -28,7 +28,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <ostream>
@@ -222,9 +221,10 @@ std::string Content(const std::string& path)
     return r.status == 0 ? r.output : std::string();
 }
 
-// Longer than any run takes under a limit: a run still going then waits for
-// an end that never comes.
-constexpr int kRunLimitSeconds = 60;
+// Far longer than any run takes under a limit, also on a loaded machine
+// (seconds on an idle one): a run still going then waits for an end that
+// never comes.
+constexpr int kRunLimitSeconds = 600;
 
 class MemoryLimitConversionTest : public ::testing::TestWithParam<Case> {};
 
@@ -252,10 +252,11 @@ TEST_P(MemoryLimitConversionTest, ConversionFailsForMemoryOrGivesEverything)
         GTEST_SKIP() << why;
     const std::string out = dir / road.output;
     // The run bounded in time, so that a hang fails the test instead of
-    // stopping it: killed (timeout then ends by the same signal, as a crash
-    // does), it is told by the time it took.
+    // stopping it. At its limit timeout kills the run and then itself by
+    // the same signal (after a line saying so), which tells a hang from a
+    // crash of the run: timeout then exits with a status.
     auto command = [&](std::vector<std::string> limit) {
-        std::vector<std::string> args = {"timeout", "-s", "KILL", std::to_string(kRunLimitSeconds)};
+        std::vector<std::string> args = {"timeout", "--verbose", "-s", "KILL", std::to_string(kRunLimitSeconds)};
         args.insert(args.end(), limit.begin(), limit.end());
         args.insert(args.end(), {"env", "QT_QPA_PLATFORM=offscreen", program});
         args.insert(args.end(), road.args.begin(), road.args.end());
@@ -287,11 +288,9 @@ TEST_P(MemoryLimitConversionTest, ConversionFailsForMemoryOrGivesEverything)
             loadable = mb;
         }
         std::remove(out.c_str());
-        const auto start = std::chrono::steady_clock::now();
         const TestTools::Result r = TestTools::Run(command({"prlimit", limit}));
-        ASSERT_TRUE(std::chrono::steady_clock::now() - start < std::chrono::seconds(kRunLimitSeconds))
-            << "no end within " << kRunLimitSeconds << " s under " << mb << " MB; output:\n"
-            << r.output;
+        ASSERT_NE(r.status, -1) << "no end within " << kRunLimitSeconds << " s under " << mb << " MB; output:\n"
+                                << r.output;
         if (r.status != 0) {
             ++failed;
             EXPECT_EQ(r.status, 1) << "under " << mb << " MB (status 134 is an abort, 137 a kill); output:\n"

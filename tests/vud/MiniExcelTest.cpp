@@ -498,7 +498,7 @@ TEST_F(MiniExcelReaders, XlrdAndLibreOfficeReadEveryCell)
     const TestTools::Result lo =
         TestTools::Soffice(dir.Path() + "profile", {"--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76",
                                                     "--outdir", dir.Path() + "lo", dir / "cells.xls"});
-    ASSERT_EQ(lo.status, 0) << lo.output;
+    ASSERT_SOFFICE_RAN(lo, dir.Path() + "profile");
     std::istringstream csv(ReadFile(dir / "lo/cells.csv"));
     std::vector<std::string> lines;
     for (std::string line; std::getline(csv, line);)

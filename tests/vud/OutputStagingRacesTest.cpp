@@ -8,13 +8,19 @@
 #include "support/ScratchDir.h"
 #include "support/TracedChild.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <regex>
 #include <set>
+#include <spawn.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -211,6 +217,212 @@ TEST(OutputStagingRaces, ConversionsOntoOneNameLeaveThePicturesOfThePageThatStan
                 EXPECT_NE(entry.path().filename().string().rfind(VUD::Staging::kPrefix, 0), 0u)
                     << "a staging folder is left: " << entry.path();
         }
+    }
+}
+
+// A program run with its standard output and error read as it writes them.
+class RunningProgram {
+public:
+    bool Start(const std::vector<std::string>& args)
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return false;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addclose(&actions, fds[1]);
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        const int failed = ::posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        m_out = fds[0];
+        return failed == 0;
+    }
+    // Reads until the output holds `text` or ends, or kHang passes without
+    // anything written (a hang); whether it holds it.
+    bool ReadUntil(const std::string& text)
+    {
+        while (m_output.find(text) == std::string::npos)
+            if (!ReadMore())
+                return false;
+        return true;
+    }
+    // Reads the output to its end and returns the exit status (-1 for a
+    // signal, or a hang: the program is then killed).
+    int Finish()
+    {
+        while (ReadMore()) {
+        }
+        if (m_pid <= 0)
+            return -1;
+        // At the output's end the program is ending; after a hang it is
+        // killed.
+        int status = 0;
+        if (m_hung)
+            ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, &status, 0);
+        if (m_hung)
+            status = -1;
+        m_pid = -1;
+        ::close(m_out);
+        m_out = -1;
+        return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    const std::string& Output() const { return m_output; }
+    ~RunningProgram()
+    {
+        if (m_pid > 0)
+            Finish();
+    }
+
+    // How long a read waits for the program to write anything before it
+    // calls it a hang (the program says that it waits after two seconds).
+    static constexpr int kHangSeconds = 120;
+
+private:
+    // False at the output's end or after kHangSeconds without any.
+    bool ReadMore()
+    {
+        struct pollfd fd = {m_out, POLLIN, 0};
+        if (m_out < 0)
+            return false;
+        if (::poll(&fd, 1, kHangSeconds * 1000) <= 0) {
+            m_hung = true;
+            return false;
+        }
+        char buffer[4096];
+        const ssize_t n = ::read(m_out, buffer, sizeof buffer);
+        if (n <= 0)
+            return false;
+        m_output.append(buffer, static_cast<std::size_t>(n));
+        return true;
+    }
+
+    pid_t m_pid = -1;
+    int m_out = -1;
+    bool m_hung = false;
+    std::string m_output;
+};
+
+// A process that holds the turn of the folder `folder`, as a conversion in
+// the middle of its commit does, and then stops itself or waits for its
+// pipe to close.
+class TurnHolder {
+public:
+    bool Start(const std::string& folder, bool stop)
+    {
+        int ready[2], go[2];
+        if (::pipe(ready) != 0 || ::pipe(go) != 0)
+            return false;
+        std::fflush(nullptr);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(ready[0]);
+            ::close(go[1]);
+            const int held = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+            const char byte = held >= 0 && ::flock(held, LOCK_EX) == 0 ? 'y' : 'n';
+            (void)!::write(ready[1], &byte, 1);
+            if (stop)
+                ::raise(SIGSTOP);
+            (void)!::read(go[0], &m_byte, 1);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(go[0]);
+        m_go = go[1];
+        char byte = 'n';
+        const bool held = m_pid > 0 && ::read(ready[0], &byte, 1) == 1 && byte == 'y';
+        ::close(ready[0]);
+        int status = 0;
+        return held && (!stop || (::waitpid(m_pid, &status, WUNTRACED) == m_pid && WIFSTOPPED(status)));
+    }
+    pid_t Pid() const { return m_pid; }
+    void Kill()
+    {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+    ~TurnHolder()
+    {
+        Kill();
+        if (m_go >= 0)
+            ::close(m_go);
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_go = -1;
+    char m_byte = 0;
+};
+
+// A conversion from the command line onto a page whose folder's turn
+// another conversion holds: it says that it waits and writes nothing; once
+// that one is killed it goes ahead, and while that one stays stopped its
+// longest wait (-w, 600 seconds unless given) ends it with that
+// conversion's process and the folder named, its output unwritten.
+TEST(OutputStagingRaces, ACommandLineConversionWaitsForTheConversionBeforeIt)
+{
+    if (!TestTools::HaveProgram("gs"))
+        GTEST_SKIP() << "Ghostscript is missing";
+    ScratchDir scratch;
+    const std::string pdf = MakePdf(scratch, "in3", 3);
+    ASSERT_FALSE(pdf.empty());
+    const struct {
+        const char* label;
+        bool stop; // the holder is stopped, and stays so
+    } cases[] = {
+        {"the holder is killed", false},
+        {"the holder stays stopped beyond the longest wait", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string dir = scratch / (c.stop ? "stopped/" : "killed/");
+        ASSERT_TRUE(fs::create_directory(dir));
+        const std::string page = dir + "x.html";
+        WriteFile(page, "<p><img src=\"x_files/image1.jpg\"></p>");
+        ASSERT_TRUE(fs::create_directory(dir + "x_files"));
+        WriteFile(dir + "x_files/image1.jpg", "old-picture");
+        TurnHolder holder;
+        ASSERT_TRUE(holder.Start(dir, c.stop)) << "the holder could not take the turn";
+        RunningProgram run;
+        ASSERT_TRUE(run.Start({VUDCONVERT_PATH, "-f", "-w", "3", "html", pdf, page}));
+        EXPECT_TRUE(run.ReadUntil("is finishing; waiting"))
+            << "the conversion never said that it waits: " << run.Output();
+        if (c.stop) {
+            const int status = run.Finish();
+            EXPECT_EQ(status, 1) << run.Output();
+            EXPECT_NE(run.Output().find("ERR_OBJECT_BUSY\n"), std::string::npos) << run.Output();
+            EXPECT_NE(run.Output().find("(process " + std::to_string(holder.Pid()) + ")"), std::string::npos)
+                << run.Output();
+            EXPECT_NE(run.Output().find("the folder " + dir), std::string::npos) << run.Output();
+        } else {
+            EXPECT_EQ(ReadFile(page), "<p><img src=\"x_files/image1.jpg\"></p>") << "went ahead beside the holder";
+            holder.Kill();
+            EXPECT_EQ(run.Finish(), 0) << run.Output();
+        }
+        holder.Kill();
+        if (c.stop) {
+            EXPECT_EQ(ReadFile(page), "<p><img src=\"x_files/image1.jpg\"></p>");
+            EXPECT_EQ(Joined(Listed(dir + "x_files")), "image1.jpg");
+        } else {
+            EXPECT_NE(ReadFile(page).find("in3 page 1"), std::string::npos);
+            std::set<std::string> shown = Shown(page);
+            if (!Listed(dir + "x_files").count(kScript))
+                shown.erase(kScript);
+            EXPECT_EQ(Joined(Listed(dir + "x_files")), Joined(shown));
+        }
+        for (const auto& entry : fs::directory_iterator(dir))
+            EXPECT_NE(entry.path().filename().string().rfind(VUD::Staging::kPrefix, 0), 0u)
+                << "a staging folder is left: " << entry.path();
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "converter/OutputStaging.h"
 #include "converter/Error.h"
+#include "converter/ProgressMonitor.h"
 
 #include "support/ScratchDir.h"
 #include "support/TracedChild.h"
@@ -376,66 +377,403 @@ TEST(OutputStaging, ConversionsOfOneBaseNameAtOnceShareTheCompanionFolder)
     }
 }
 
-// A commit that puts files into a companion folder waits for its turn
-// behind the commits of the same folder: as long as the one holding the
-// turn goes on changing the folder (however long a queue of slow commits
-// takes), and no longer than a while once the holder changes nothing (a
-// commit that hangs). The turn is held here by the test; the commit runs
-// on a thread of its own.
-TEST(OutputStaging, ACommitWaitsForItsTurnWhileTheCommitsBeforeItGoOn)
+// How long a test waits for an event that comes within seconds on an idle
+// machine (a commit says that it waits after two), before it calls it a hang.
+constexpr auto kHang = std::chrono::seconds(120);
+
+// A progress monitor through which a test sees a commit say that it waits
+// for another conversion into its folder, and cancels it.
+class TurnMonitor : public VUD::ProgressMonitor {
+public:
+    int Show(int, int, Message message) override
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        m_notices += message == MSG_FOLDER_BUSY;
+        ++m_shown;
+        m_changed.notify_all();
+        return 1;
+    }
+    void SetProgress(int) override {}
+    void SetMessage(Message) override {}
+    void Hide() override
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        --m_shown;
+        m_changed.notify_all();
+    }
+    bool InterruptionRequested() override { return m_cancel; }
+
+    // Whether a commit has said that it waits, waiting for it up to kHang.
+    bool AwaitNotice()
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        return m_changed.wait_for(lock, kHang, [this] { return m_notices > 0; });
+    }
+    int Shown()
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        return m_shown;
+    }
+    void Cancel() { m_cancel = true; }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    int m_notices = 0;
+    int m_shown = 0; // Show calls not hidden yet
+    std::atomic<bool> m_cancel{false};
+};
+
+// A commit run on a thread of its own, with the code name and description
+// of the error it ended with ("" for none).
+class CommitThread {
+public:
+    CommitThread(VUD::OutputStaging& staging, VUD::ProgressMonitor* monitor)
+        : m_thread([this, &staging, monitor] {
+              std::string failure;
+              try {
+                  staging.Commit(monitor);
+              } catch (const VUD::Error& error) {
+                  failure = std::string(VUD::GetErrorCodeName(error.Code())) + " " +
+                            (error.count ? error.entries[0].description : std::string());
+              }
+              const std::lock_guard<std::mutex> lock(m_lock);
+              m_failure = failure;
+              m_ended = true;
+              m_changed.notify_all();
+          })
+    {
+    }
+    ~CommitThread() { m_thread.join(); }
+    bool Ended()
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        return m_ended;
+    }
+    // Whether the commit has ended, waiting for it up to kHang.
+    bool AwaitEnd()
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        return m_changed.wait_for(lock, kHang, [this] { return m_ended; });
+    }
+    std::string Failure()
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        return m_failure;
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_ended = false;
+    std::string m_failure;
+    std::thread m_thread;
+};
+
+// Stages an HTML page that shows x_files/NAME.jpg, and that picture.
+void StagePageShowing(const VUD::OutputStaging& staging, const std::string& name)
 {
-    using Clock = std::chrono::steady_clock;
+    const std::string root(staging.GetFolder().begin(), staging.GetFolder().end());
+    WriteFile(root + "x.htm", "<p><img src=\"x_files/" + name + ".jpg\"></p>");
+    ASSERT_EQ(::mkdir((root + "x_files").c_str(), 0700), 0);
+    WriteFile(root + "x_files/" + name + ".jpg", name + "-picture");
+}
+
+std::string PageShowing(const std::string& name)
+{
+    return "<p><img src=\"x_files/" + name + ".jpg\"></p>";
+}
+
+// The folder whose first flush stops the holding commit, and how.
+enum class Pause { Stop, Block };
+std::string g_holdFolder;
+Pause g_holdPause = Pause::Stop;
+int g_holdTold = -1, g_holdGo = -1;
+bool g_holdReached = false;
+
+// Flushes, but stops the commit at its first flush of the output folder or
+// of its companion folder (its files then stand under the names, its
+// journal is still there): the test is told through a pipe, and the commit
+// stops itself (SIGSTOP) or waits until the test writes to the other pipe.
+int HoldingSync(int fd)
+{
+    char link[4096];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), link, sizeof link - 1);
+    const std::string path = n > 0 ? std::string(link, static_cast<std::size_t>(n)) : std::string();
+    if (!g_holdReached && (path == g_holdFolder || path == g_holdFolder + "/x_files")) {
+        g_holdReached = true;
+        (void)!::write(g_holdTold, "h", 1);
+        if (g_holdPause == Pause::Stop) {
+            ::raise(SIGSTOP);
+        } else {
+            char byte = 0;
+            (void)!::read(g_holdGo, &byte, 1);
+        }
+    }
+    return ::fsync(fd);
+}
+
+// A conversion in another process that replaces the page of `dir` with one
+// showing x_files/image2.jpg and holds the folder's turn in the middle of its
+// commit, stopped or blocked as `pause` says, when Start returns.
+class HoldingProcess {
+public:
+    bool Start(const ScratchDir& dir, Pause pause)
+    {
+        int told[2], go[2];
+        if (::pipe(told) != 0 || ::pipe(go) != 0)
+            return false;
+        const std::string folder = fs::canonical(dir.Path()).string();
+        std::fflush(nullptr);
+        m_pid = ::fork();
+        if (m_pid < 0)
+            return false;
+        if (m_pid == 0) {
+            ::close(told[0]);
+            ::close(go[1]);
+            int code = 1;
+            try {
+                VUD::OutputStaging staging("", HtmlNames(dir), true);
+                const std::string root(staging.GetFolder().begin(), staging.GetFolder().end());
+                WriteFile(root + "x.htm", PageShowing("image2"));
+                if (::mkdir((root + "x_files").c_str(), 0700) == 0) {
+                    WriteFile(root + "x_files/image2.jpg", "image2-picture");
+                    g_holdFolder = folder;
+                    g_holdPause = pause;
+                    g_holdTold = told[1];
+                    g_holdGo = go[0];
+                    VUD::Staging::SetSyncCall(&HoldingSync);
+                    staging.Commit();
+                    code = 0;
+                }
+            } catch (...) {
+            }
+            ::_exit(code);
+        }
+        ::close(told[1]);
+        ::close(go[0]);
+        m_go = go[1];
+        char byte = 0;
+        const bool held = ::read(told[0], &byte, 1) == 1;
+        ::close(told[0]);
+        if (!held)
+            return false;
+        if (pause == Pause::Stop) {
+            int status = 0;
+            return ::waitpid(m_pid, &status, WUNTRACED) == m_pid && WIFSTOPPED(status);
+        }
+        return true;
+    }
+    pid_t Pid() const { return m_pid; }
+    void Continue() { ::kill(m_pid, SIGCONT); }
+    void LetGo() { (void)!::write(m_go, "g", 1); }
+    void Kill() { ::kill(m_pid, SIGKILL); }
+    // The holder's exit status; -1 when a signal ended it.
+    int Wait()
+    {
+        if (m_pid <= 0)
+            return -1;
+        int status = 0;
+        const pid_t pid = m_pid;
+        m_pid = -1;
+        return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    ~HoldingProcess()
+    {
+        if (m_pid > 0) {
+            Kill();
+            Wait();
+        }
+        if (m_go >= 0)
+            ::close(m_go);
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_go = -1;
+};
+
+// A commit whose journal flush stalls in this process until the test lets
+// it go on.
+std::string g_stallPrefix;
+std::mutex g_stallLock;
+std::condition_variable g_stallChanged;
+bool g_stallReached = false, g_stallOpen = false;
+
+int StalledJournalSync(int fd)
+{
+    char link[4096];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), link, sizeof link - 1);
+    const std::string path = n > 0 ? std::string(link, static_cast<std::size_t>(n)) : std::string();
+    if (!g_stallPrefix.empty() && path.rfind(g_stallPrefix, 0) == 0 && path.find("journal") != std::string::npos) {
+        std::unique_lock<std::mutex> lock(g_stallLock);
+        g_stallReached = true;
+        g_stallChanged.notify_all();
+        g_stallChanged.wait(lock, [] { return g_stallOpen; });
+    }
+    return ::fsync(fd);
+}
+
+void OpenStall()
+{
+    const std::lock_guard<std::mutex> lock(g_stallLock);
+    g_stallOpen = true;
+    g_stallChanged.notify_all();
+}
+
+// A commit into a companion folder waits for the turn of the folder for as
+// long as the commit holding it lives, whatever that one does: runs,
+// stalls in a flush, or is stopped; the machine's speed does not enter.
+// While it waits it says so through its monitor, moves nothing and can be
+// cancelled. Once the holder is done, continued and done, or killed in the
+// middle of its commit, the waiting commit goes ahead: its page stands
+// with exactly the pictures it shows, also after the next conversion in
+// the folder has taken back whatever a killed commit left.
+TEST(OutputStaging, ACommitWaitsForTheTurnAsLongAsItsHolderLives)
+{
+    enum class Holder { Stopped, Blocked, StalledHere };
+    enum class End { Continue, Kill, LetGo, Cancel };
     const struct {
         const char* label;
-        bool working; // the holder changes the folder as a commit does
-    } cases[] = {{"the holder goes on changing the folder", true}, {"the holder hangs", false}};
+        Holder holder;
+        End end;
+    } cases[] = {
+        {"another process's commit is stopped, then continued", Holder::Stopped, End::Continue},
+        {"another process's commit is stopped, then killed", Holder::Stopped, End::Kill},
+        {"another process's commit waits, then is killed", Holder::Blocked, End::Kill},
+        {"another process's commit waits, then goes on", Holder::Blocked, End::LetGo},
+        {"a commit of this process stalls in its journal flush", Holder::StalledHere, End::LetGo},
+        {"the user cancels the waiting commit", Holder::Blocked, End::Cancel},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         ScratchDir dir;
-        WriteFile(dir / "x.htm", "old");
-        VUD::OutputStaging staging("", HtmlNames(dir), true);
-        WriteStagedHtml(staging, "new");
+        ASSERT_EQ(::mkdir((dir / "x_files").c_str(), 0700), 0);
+        WriteFile(dir / "x_files/image1.jpg", "image1-picture");
+        WriteFile(dir / "x.htm", PageShowing("image1"));
+        auto staging = std::make_unique<VUD::OutputStaging>("", HtmlNames(dir), true);
+        StagePageShowing(*staging, "image3");
 
-        const int held = ::open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ASSERT_GE(held, 0);
-        ASSERT_EQ(::flock(held, LOCK_EX), 0);
-        std::atomic<bool> committed{false};
-        std::string failure;
-        Clock::time_point ended;
-        std::thread commit([&] {
-            try {
-                staging.Commit();
-            } catch (const VUD::Error& error) {
-                failure = VUD::GetErrorCodeName(error.Code());
+        HoldingProcess process;
+        std::unique_ptr<VUD::OutputStaging> here;
+        std::unique_ptr<std::thread> holding;
+        if (c.holder == Holder::StalledHere) {
+            here = std::make_unique<VUD::OutputStaging>("", HtmlNames(dir), true);
+            StagePageShowing(*here, "image2");
+            g_stallPrefix = std::string(here->GetFolder().begin(), here->GetFolder().end());
+            g_stallReached = g_stallOpen = false;
+            VUD::Staging::SetSyncCall(&StalledJournalSync);
+            holding = std::make_unique<std::thread>([&] { here->Commit(); });
+            std::unique_lock<std::mutex> lock(g_stallLock);
+            ASSERT_TRUE(g_stallChanged.wait_for(lock, kHang, [] { return g_stallReached; }))
+                << "the holding commit never flushed its journal";
+        } else {
+            ASSERT_TRUE(process.Start(dir, c.holder == Holder::Stopped ? Pause::Stop : Pause::Block))
+                << "the holding conversion did not take the turn";
+        }
+        // What the holder has put in place so far stays as it is.
+        const std::string heldPage = ReadFile(dir / "x.htm");
+        const std::vector<std::string> heldPictures = Entries(dir / "x_files");
+
+        TurnMonitor monitor;
+        {
+            CommitThread commit(*staging, &monitor);
+            EXPECT_TRUE(monitor.AwaitNotice()) << "the waiting commit never said that it waits";
+            EXPECT_FALSE(commit.Ended()) << "the commit went ahead beside the one holding the turn: "
+                                         << commit.Failure();
+            EXPECT_EQ(ReadFile(dir / "x.htm"), heldPage);
+            EXPECT_EQ(Entries(dir / "x_files"), heldPictures);
+            switch (c.end) {
+            case End::Continue:
+                process.Continue();
+                break;
+            case End::Kill:
+                process.Kill();
+                break;
+            case End::LetGo:
+                if (here)
+                    OpenStall();
+                else
+                    process.LetGo();
+                break;
+            case End::Cancel:
+                monitor.Cancel();
+                break;
             }
-            ended = Clock::now();
-            committed = true;
-        });
-        // A working holder changes the folder every 200 ms for six seconds
-        // (longer than a single commit's wait could ever be bounded by);
-        // a hanging one holds the turn for up to 40 seconds.
-        const Clock::time_point start = Clock::now();
-        const auto limit = std::chrono::seconds(c.working ? 6 : 40);
-        for (int k = 0; Clock::now() - start < limit && (c.working || !committed); ++k) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            if (c.working) {
-                const std::string trace = dir / ("commit-" + std::to_string(k));
-                WriteFile(trace, "");
-                ::unlink(trace.c_str());
+            const bool ended = commit.AwaitEnd();
+            EXPECT_TRUE(ended) << "the commit did not end once the holder was done";
+            if (!ended) {
+                process.Kill();
+                monitor.Cancel();
+                OpenStall();
+            }
+            if (holding)
+                holding->join();
+            VUD::Staging::SetSyncCall(nullptr);
+            g_stallPrefix.clear();
+            if (c.end == End::Cancel) {
+                EXPECT_EQ(commit.Failure().rfind("ERR_ABORTED", 0), 0u) << commit.Failure();
+                process.LetGo();
+            } else {
+                EXPECT_EQ(commit.Failure(), "");
             }
         }
-        const Clock::time_point released = Clock::now();
-        ::flock(held, LOCK_UN);
-        ::close(held);
-        commit.join();
-        EXPECT_EQ(failure, "");
-        EXPECT_EQ(ReadFile(dir / "x.htm"), "new");
-        EXPECT_EQ(ReadFile(dir / "x_files/image1.jpg"), "new-picture");
-        if (c.working)
-            EXPECT_GE(ended, released) << "the commit went ahead while the one before it was still changing the folder";
-        else
-            EXPECT_LT(ended, released) << "the commit waited for a turn whose holder changed nothing for 40 s";
+        EXPECT_EQ(monitor.Shown(), 0) << "the notice of the wait was not hidden";
+        const int held = process.Wait();
+        if (c.end == End::Continue || (c.end == End::LetGo && !here) || c.end == End::Cancel) {
+            EXPECT_EQ(held, 0) << "the holding conversion failed";
+        }
+        staging.reset();
+        here.reset();
+        // The next conversion in the folder takes back what a killed
+        // commit left.
+        VUD::Staging::SweepStale(dir.Path());
+        const std::string winner = c.end == End::Cancel ? "image2" : "image3";
+        EXPECT_EQ(ReadFile(dir / "x.htm"), PageShowing(winner));
+        EXPECT_EQ(Entries(dir / "x_files"), (std::vector<std::string>{winner + ".jpg"}));
+        EXPECT_EQ(ReadFile(dir / "x_files/" + winner + ".jpg"), winner + "-picture");
+        EXPECT_FALSE(HasStagingFolder(dir.Path()));
     }
+}
+
+// The longest wait a program sets ends a commit whose folder's turn a
+// stopped commit holds beyond it: with the holder's process and the folder
+// named, and nothing moved. The limit lies beyond the ten seconds after
+// which a turn held by a stopped process was once no longer waited for.
+TEST(OutputStaging, TheLongestWaitSetEndsACommitWithItsHolderNamed)
+{
+    ScratchDir dir;
+    ASSERT_EQ(::mkdir((dir / "x_files").c_str(), 0700), 0);
+    WriteFile(dir / "x_files/image1.jpg", "image1-picture");
+    WriteFile(dir / "x.htm", PageShowing("image1"));
+    auto staging = std::make_unique<VUD::OutputStaging>("", HtmlNames(dir), true);
+    StagePageShowing(*staging, "image3");
+    HoldingProcess process;
+    ASSERT_TRUE(process.Start(dir, Pause::Stop)) << "the holding conversion did not take the turn";
+    const std::string heldPage = ReadFile(dir / "x.htm");
+    const std::vector<std::string> heldPictures = Entries(dir / "x_files");
+    VUD::OutputStaging::SetTurnWaitLimit(std::chrono::seconds(12));
+    TurnMonitor monitor;
+    std::string failure;
+    {
+        CommitThread commit(*staging, &monitor);
+        EXPECT_TRUE(commit.AwaitEnd()) << "the wait did not end at its limit";
+        if (!commit.Ended())
+            monitor.Cancel();
+        failure = commit.Failure();
+    }
+    VUD::OutputStaging::SetTurnWaitLimit(std::chrono::milliseconds(0));
+    EXPECT_EQ(failure.rfind("ERR_OBJECT_BUSY ", 0), 0u) << failure;
+    EXPECT_NE(failure.find("process " + std::to_string(process.Pid())), std::string::npos) << failure;
+    EXPECT_NE(failure.find(dir.Path()), std::string::npos) << failure;
+    EXPECT_EQ(ReadFile(dir / "x.htm"), heldPage);
+    EXPECT_EQ(Entries(dir / "x_files"), heldPictures);
+    staging.reset();
+    process.Continue();
+    EXPECT_EQ(process.Wait(), 0);
+    EXPECT_EQ(ReadFile(dir / "x.htm"), PageShowing("image2"));
+    EXPECT_EQ(Entries(dir / "x_files"), (std::vector<std::string>{"image2.jpg"}));
+    EXPECT_FALSE(HasStagingFolder(dir.Path()));
 }
 
 // A flush of the staged files that stalls (a loaded disk) leaves no turn
@@ -521,129 +859,6 @@ TEST(OutputStaging, AStalledFlushOfStagedFilesHoldsNoTurn)
     EXPECT_EQ(failure, "");
     EXPECT_EQ(ReadFile(dir / "x.htm"), "<p><img src=\"x_files/image1.jpg\"></p>");
     EXPECT_EQ(Entries(dir / "x_files"), (std::vector<std::string>{"image1.jpg"}));
-}
-
-// A turn whose holder changes nothing that can be seen from outside (a
-// flush of its journal on a loaded disk, a process the machine gives no
-// time) is waited for while the holder runs, and no longer than a while
-// once it is stopped. The holder is another process that holds the turn
-// and sleeps, another that is stopped, or a commit of this process whose
-// journal flush stalls; each holds it for longer than a hanging holder is
-// waited for.
-std::string g_stallPrefix;
-std::atomic<bool> g_stallReached{false};
-std::atomic<bool> g_stallOpen{false};
-
-int StalledJournalSync(int fd)
-{
-    char link[4096];
-    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), link, sizeof link - 1);
-    const std::string path = n > 0 ? std::string(link, static_cast<std::size_t>(n)) : std::string();
-    if (!g_stallPrefix.empty() && path.rfind(g_stallPrefix, 0) == 0 && path.find("journal") != std::string::npos) {
-        g_stallReached = true;
-        while (!g_stallOpen)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return ::fsync(fd);
-}
-
-TEST(OutputStaging, ATurnIsWaitedForWhileItsHolderRuns)
-{
-    using Clock = std::chrono::steady_clock;
-    enum class Holder { OtherProcessRuns, OtherProcessStopped, CommitOfThisProcessStalls };
-    const struct {
-        const char* label;
-        Holder holder;
-        bool waited; // the commit ends only once the holder lets the turn go
-    } cases[] = {
-        {"another process holds the turn and runs", Holder::OtherProcessRuns, true},
-        {"another process holds the turn and is stopped", Holder::OtherProcessStopped, false},
-        {"a commit of this process stalls in its journal flush", Holder::CommitOfThisProcessStalls, true},
-    };
-    constexpr auto kHeld = std::chrono::seconds(13); // longer than a hanging holder is waited for
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        ScratchDir dir;
-        WriteFile(dir / "x.htm", "old");
-        VUD::OutputStaging staging("", HtmlNames(dir), true);
-        WriteStagedHtml(staging, "new");
-        std::unique_ptr<VUD::OutputStaging> holder;
-        std::thread holding, opener;
-        pid_t child = -1;
-        if (c.holder == Holder::CommitOfThisProcessStalls) {
-            holder = std::make_unique<VUD::OutputStaging>("", HtmlNames(dir), true);
-            WriteStagedHtml(*holder, "held");
-            g_stallPrefix = std::string(holder->GetFolder().begin(), holder->GetFolder().end());
-            g_stallReached = g_stallOpen = false;
-            VUD::Staging::SetSyncCall(&StalledJournalSync);
-            holding = std::thread([&] { holder->Commit(); });
-            const Clock::time_point limit = Clock::now() + std::chrono::seconds(30);
-            while (!g_stallReached && Clock::now() < limit)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            if (!g_stallReached) {
-                ADD_FAILURE() << "the holding commit never flushed its journal";
-                g_stallOpen = true;
-                holding.join();
-                VUD::Staging::SetSyncCall(nullptr);
-                continue;
-            }
-            opener = std::thread([&] {
-                std::this_thread::sleep_for(kHeld);
-                g_stallOpen = true;
-            });
-        } else {
-            int ready[2];
-            ASSERT_EQ(::pipe(ready), 0);
-            const bool stop = c.holder == Holder::OtherProcessStopped;
-            std::fflush(nullptr);
-            child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                const int held = ::open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY);
-                const char byte = held >= 0 && ::flock(held, LOCK_EX) == 0 ? 'y' : 'n';
-                (void)!::write(ready[1], &byte, 1);
-                if (stop)
-                    ::raise(SIGSTOP);
-                const struct timespec span = {static_cast<time_t>(kHeld.count()), 0};
-                ::nanosleep(&span, nullptr);
-                ::_exit(0);
-            }
-            ::close(ready[1]);
-            char byte = 'n';
-            EXPECT_EQ(::read(ready[0], &byte, 1), 1);
-            ::close(ready[0]);
-            ASSERT_EQ(byte, 'y') << "the holder could not take the turn";
-            if (stop) {
-                int status = 0;
-                ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
-                ASSERT_TRUE(WIFSTOPPED(status));
-            }
-        }
-        const Clock::time_point start = Clock::now();
-        std::string failure;
-        try {
-            staging.Commit();
-        } catch (const VUD::Error& error) {
-            failure = VUD::GetErrorCodeName(error.Code());
-        }
-        const long long took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-        const long long held = std::chrono::duration_cast<std::chrono::milliseconds>(kHeld).count();
-        if (holding.joinable()) {
-            opener.join();
-            holding.join();
-            VUD::Staging::SetSyncCall(nullptr);
-            g_stallPrefix.clear();
-        }
-        if (child > 0) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, nullptr, 0);
-        }
-        EXPECT_EQ(failure, "");
-        if (c.waited)
-            EXPECT_GE(took, held - 1000) << "the commit went ahead beside a holder that runs (ms)";
-        else
-            EXPECT_LT(took, held) << "the commit waited for a stopped holder (ms)";
-    }
 }
 
 TEST(OutputStaging, StaleStagingFoldersGoWithTheNextStaging)
@@ -830,6 +1045,39 @@ std::string ConvertWithCompanion(const std::string& dir, const std::string& main
     return "";
 }
 
+// What ConvertWithCompanion puts in place, committed by a writer that takes
+// no turn of the folder (as the application's commits and other programs
+// do), so that it can run while a commit of the engine holds the turn: the
+// main file under its name (replacing only with `replace`), each picture into
+// a companion folder that stands (replacing only a file of its name), else
+// the companion folder whole.
+std::string CommitWithoutTurn(const std::string& dir, const std::string& main, const std::string& tag, bool replace,
+                              const std::vector<std::string>& pictures)
+{
+    std::string staging, failed;
+    int lock = -1;
+    VUD::Staging::CreateStep made{};
+    if (const int error = VUD::Staging::Create(dir, &staging, &lock, &made, &failed))
+        return "create " + std::to_string(error);
+    WriteFile(staging + "/" + main, main + " " + tag);
+    std::vector<VUD::Staging::Move> moves = {{staging + "/" + main, dir + "/" + main, replace}};
+    if (!pictures.empty()) {
+        ::mkdir((staging + "/x_files").c_str(), 0700);
+        for (const std::string& picture : pictures)
+            WriteFile(staging + "/x_files/" + picture, picture + " " + tag);
+        struct stat there {};
+        if (::lstat((dir + "/x_files").c_str(), &there) == 0 && S_ISDIR(there.st_mode))
+            for (const std::string& picture : pictures)
+                moves.push_back({staging + "/x_files/" + picture, dir + "/x_files/" + picture, true, true});
+        else
+            moves.push_back({staging + "/x_files", dir + "/x_files", false});
+    }
+    const int error = VUD::Staging::CommitMoves(staging, moves, nullptr, &failed);
+    VUD::Staging::Remove(staging);
+    ::close(lock);
+    return error == 0 ? std::string() : "commit " + std::to_string(error) + " " + failed;
+}
+
 // Every entry under `dir` with its text ("/" for a folder).
 std::map<std::string, std::string> Tree(const std::string& dir)
 {
@@ -844,7 +1092,9 @@ std::map<std::string, std::string> Tree(const std::string& dir)
 #if defined(__x86_64__)
 // Two conversions of one base name committing into one folder, one (in a
 // child process, traced) stopped at a step of its commit while the other
-// runs whole, and what each leaves: a replacing commit never removes what
+// runs whole, and what each leaves (the other is a writer that takes no turn
+// of the folder, as the application's commits: two commits of the engine
+// with companion folders take turns and never run inside each other): a replacing commit never removes what
 // the other put into the shared companion folder, and an undo takes back
 // only what its own commit put in place. Each case: what stood there, the
 // traced conversion (main file, replace, pictures, folder listed first),
@@ -867,7 +1117,7 @@ TEST(OutputStaging, ConcurrentCommitsKeepEachOthersFiles)
     };
     const auto other = [](const std::string& main, bool replace, std::vector<std::string> pictures) {
         return [=](const std::string& dir, const std::string&) {
-            EXPECT_EQ(ConvertWithCompanion(dir, main, "B", replace, pictures), "");
+            EXPECT_EQ(CommitWithoutTurn(dir, main, "B", replace, pictures), "");
         };
     };
     const Case cases[] = {
@@ -923,7 +1173,7 @@ TEST(OutputStaging, ConcurrentCommitsKeepEachOthersFiles)
          true,
          [](const std::string& dir, const std::string& renamedTo) {
              const std::string name = renamedTo.substr(renamedTo.rfind('/') + 1);
-             EXPECT_EQ(ConvertWithCompanion(dir, "x.xml", "B", false, {name}), "");
+             EXPECT_EQ(CommitWithoutTurn(dir, "x.xml", "B", false, {name}), "");
              // The traced one's other picture finds its name taken.
              const std::string blocked = name == "image1.jpg" ? "image2.jpg" : "image1.jpg";
              ASSERT_EQ(::mkdir((dir + "/x_files/" + blocked).c_str(), 0700), 0);
@@ -951,7 +1201,7 @@ TEST(OutputStaging, ConcurrentCommitsKeepEachOthersFiles)
          "/x_files",
          true,
          [](const std::string& dir, const std::string&) {
-             EXPECT_EQ(ConvertWithCompanion(dir, "x.xml", "B", false, {"image2.jpg"}), "");
+             EXPECT_EQ(CommitWithoutTurn(dir, "x.xml", "B", false, {"image2.jpg"}), "");
              WriteFile(dir + "/x.htm", "the user's");
          },
          true,

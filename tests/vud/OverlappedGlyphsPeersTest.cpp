@@ -594,7 +594,7 @@ TEST(OverlappedGlyphsPeers, RepeatsAreDroppedAndOverlappingTextIsKeptInEveryWrit
             f.reader = "html-inline";
     }
     const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
-    ASSERT_EQ(read.size(), formats.size());
+    ASSERT_FORMATS_READ(read, formats);
     for (std::size_t i = 0; i < formats.size(); ++i) {
         SCOPED_TRACE(std::string(formats[i].name) + ": " + FormatTextReaders::Shown(read[i]));
         const std::string text = FormatTextReaders::Unspaced(read[i]);

@@ -194,7 +194,9 @@ TEST(PDF2DocumentRun, ProgressReportsFourStepsPerPageAndCancelLeavesNothing)
         auto doc = Pages({{612, 792, 0}, {612, 792, 0}, {612, 792, 0}});
         RecordingMonitor monitor;
         Convert(*doc, PDF2Document::CT_DOCX, out / "p.docx", &monitor);
-        const std::vector<int> expected = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+        // Four steps a page, then the last step once the pages are written and
+        // before the package is finished, so the bar leaves the last page.
+        const std::vector<int> expected = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
         std::vector<int> seen;
         for (int s : monitor.steps)
             if (seen.empty() || seen.back() != s)

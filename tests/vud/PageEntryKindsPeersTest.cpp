@@ -137,7 +137,7 @@ TEST(PageEntryKinds, EveryPageConvertsInEveryFormat)
 
     const auto formats = FormatTextReaders::TextFlowFormatsAnd({FormatTextReaders::kTxtMemory});
     const auto read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
-    ASSERT_EQ(read.size(), formats.size());
+    ASSERT_FORMATS_READ(read, formats);
     // Each page's line (the presentation reader takes slides in the order
     // of their part names, slide10 before slide2, so pages are not ordered).
     for (std::size_t i = 0; i < formats.size(); ++i)

@@ -66,7 +66,7 @@ TEST(PageFootLinesPeers, EveryFormatGivesTheLinesAtThePageFootOnce)
     const std::vector<FormatTextReaders::Format> formats =
         FormatTextReaders::ReadWith(FormatTextReaders::TextFlowFormats(), "xml", "xml-blocks");
     const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
-    ASSERT_EQ(read.size(), formats.size());
+    ASSERT_FORMATS_READ(read, formats);
     for (std::size_t i = 0; i < formats.size(); ++i) {
         SCOPED_TRACE(std::string(formats[i].name) + ": " + Shown(read[i]));
         for (const auto& c : cases)

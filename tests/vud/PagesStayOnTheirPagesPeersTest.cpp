@@ -681,11 +681,10 @@ TEST(PagesStayOnTheirPagesPeers, EveryPageReadsAsItsSourcePage)
         // A profile that has run once lays positioned paragraphs out as a
         // user's LibreOffice does (the first run of a new profile anchors
         // them differently): one conversion warms it.
-        ASSERT_EQ(TestTools::Soffice(dir / "profile",
-                                     {"--convert-to", "pdf", "--outdir", dir / "warm", dir / c.outputs.front().second})
-                      .status,
-                  0);
-        ASSERT_EQ(TestTools::Run(args).status, 0);
+        ASSERT_SOFFICE_RAN(TestTools::Soffice(dir / "profile", {"--convert-to", "pdf", "--outdir", dir / "warm",
+                                                                dir / c.outputs.front().second}),
+                           dir / "profile");
+        ASSERT_SOFFICE_RAN(TestTools::Run(args), dir / "profile");
         for (const auto& output : c.outputs) {
             SCOPED_TRACE(output.first);
             const std::string back = dir / ("lo/" + output.second.substr(0, output.second.rfind('.')) + ".pdf");

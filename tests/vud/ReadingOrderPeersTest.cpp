@@ -222,8 +222,13 @@ std::string MakeFixtures()
             scratch / "profile",
             {"--convert-to", "pdf", "--outdir", scratch.Path(), scratch / "prose.docx", scratch / "align.docx",
              scratch / "ruled.docx", scratch / "mixed.docx", scratch / "headfoot.docx"});
-        if (run.status != 0)
-            return "LibreOffice failed: " + run.output;
+        if (run.status != 0) {
+            // Skipped only when LibreOffice fails on a known-good file too;
+            // a failure marked "!" fails the tests.
+            const std::string unusable = TestTools::SofficeUnusable(scratch.Path());
+            return unusable.empty() ? "!LibreOffice failed on the fixtures but converts a control file: " + run.output
+                                    : unusable;
+        }
         const std::pair<const char*, std::string> tables[] = {{"stream", StreamTablePostScript(false, 0)},
                                                               {"lattice", StreamTablePostScript(true, 0)},
                                                               {"lattice-offset", StreamTablePostScript(true, 60)},
@@ -253,6 +258,8 @@ std::string MakeFixtures()
 #define REQUIRE_FIXTURES()                                                                                             \
     do {                                                                                                               \
         const std::string why = MakeFixtures();                                                                        \
+        if (!why.empty() && why[0] == '!')                                                                             \
+            FAIL() << why.substr(1);                                                                                   \
         if (!why.empty())                                                                                              \
             GTEST_SKIP() << why;                                                                                       \
     } while (0)

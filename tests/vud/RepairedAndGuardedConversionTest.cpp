@@ -113,7 +113,7 @@ void ExpectWordsInEveryFormat(const std::string& pdf, const std::vector<std::str
         ScratchDir out;
         const std::vector<std::vector<std::string>> read =
             FormatTextReaders::ConvertAndReadBy(program, pdf, out, formats);
-        ASSERT_EQ(read.size(), formats.size());
+        ASSERT_FORMATS_READ(read, formats);
         for (std::size_t i = 0; i < formats.size(); ++i)
             EXPECT_GE(Similarity(NormalisedWordsOf(Shown(read[i])), expected), 0.95)
                 << formats[i].name << ": " << Shown(read[i]) << "\nexpected: " << Shown(expected);

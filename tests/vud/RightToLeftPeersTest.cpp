@@ -329,7 +329,7 @@ TEST(RightToLeftPeers, EveryFormatReadsRightToLeftLinesInReadingOrder)
 
     const std::vector<FormatTextReaders::Format>& formats = FormatTextReaders::TextFlowFormats();
     const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
-    ASSERT_EQ(read.size(), formats.size());
+    ASSERT_FORMATS_READ(read, formats);
     for (std::size_t i = 0; i < formats.size(); ++i) {
         const std::string format = formats[i].name;
         std::string shown;
@@ -400,7 +400,7 @@ TEST(RightToLeftPeers, MarksBesideTheirLetterKeepAWordSetGlyphByGlyphWhole)
         {"xml", "xml", "xml"}, {"html", "html", "html"}, {"xlsx", "xlsx", "xlsx"},
     };
     const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
-    ASSERT_EQ(read.size(), formats.size());
+    ASSERT_FORMATS_READ(read, formats);
     for (std::size_t i = 0; i < formats.size(); ++i) {
         SCOPED_TRACE(std::string(formats[i].name) + ": " + FormatTextReaders::Shown(read[i]));
         EXPECT_TRUE(HoldsLine(read[i], FormatTextReaders::Words(U8(reading))));
@@ -492,7 +492,7 @@ TEST(RightToLeftPeers, EveryMarkOfALetterSetGlyphByGlyphReachesEveryFormat)
 
     const std::vector<FormatTextReaders::Format>& formats = FormatTextReaders::TextFlowFormats();
     const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
-    ASSERT_EQ(read.size(), formats.size());
+    ASSERT_FORMATS_READ(read, formats);
     for (std::size_t i = 0; i < formats.size(); ++i) {
         SCOPED_TRACE(std::string(formats[i].name) + ": " + FormatTextReaders::Shown(read[i]));
         for (const Case& c : cases)

@@ -144,7 +144,7 @@ TEST(RtfTextAfterControlWordsPeers, EveryFlavourKeepsTextThatFollowsAControlWord
     const std::vector<FormatTextReaders::Format> formats =
         FormatTextReaders::TextFlowFormats({"rtf", "rtf-frames", "rtf-simple"});
     const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
-    ASSERT_EQ(read.size(), formats.size());
+    ASSERT_FORMATS_READ(read, formats);
     for (std::size_t i = 0; i < formats.size(); ++i) {
         SCOPED_TRACE(std::string(formats[i].name) + ": " + FormatTextReaders::Shown(read[i]));
         EXPECT_EQ(Sorted(FormatTextReaders::Unspaced(read[i])), Sorted(all));

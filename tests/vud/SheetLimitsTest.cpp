@@ -164,7 +164,7 @@ TEST(SheetLimits, RowsWiderThanTheSheetKeepEveryCellInTheirLastCell)
             const TestTools::Result r =
                 TestTools::Soffice(dir / "profile", {"--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76",
                                                      "--outdir", dir / "csv", path});
-            ASSERT_EQ(r.status, 0) << r.output;
+            ASSERT_SOFFICE_RAN(r, dir / "profile");
             reads.push_back({"LibreOffice", ReadLastCells(dir, "csv", dir / "csv/wide.csv")});
         }
         for (const auto& read : reads) {

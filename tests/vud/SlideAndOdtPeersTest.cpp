@@ -145,10 +145,9 @@ TEST(SlideAndOdtPeers, HostileNamesAndTextEndInWellFormedPackages)
     // LibreOffice reads both back with their words.
     fs::copy_file(dir / "h.odt", dir / "text.odt");
     fs::copy_file(dir / "h.pptx", dir / "slides.pptx");
-    ASSERT_EQ(TestTools::Soffice(dir / "profile",
-                                 {"--convert-to", "pdf", "--outdir", dir / "lo", dir / "text.odt", dir / "slides.pptx"})
-                  .status,
-              0);
+    ASSERT_SOFFICE_RAN(TestTools::Soffice(dir / "profile", {"--convert-to", "pdf", "--outdir", dir / "lo",
+                                                            dir / "text.odt", dir / "slides.pptx"}),
+                       dir / "profile");
     // The word-processor flavours of the same page.
     std::vector<std::string> words = {dir / "text.odt", dir / "slides.pptx"};
     for (const char* format : {"rtf", "rtf-frames", "docx", "docx-frames"}) {
@@ -171,7 +170,7 @@ TEST(SlideAndOdtPeers, HostileNamesAndTextEndInWellFormedPackages)
     std::vector<std::string> office =
         TestTools::SofficeCommand(dir / "profile2", {"--convert-to", "pdf", "--outdir", dir / "lo2"});
     office.insert(office.end(), words.begin() + 2, words.end());
-    ASSERT_EQ(TestTools::Run(office).status, 0);
+    ASSERT_SOFFICE_RAN(TestTools::Run(office), dir / "profile2");
     for (const char* back : {"lo/text.pdf", "lo/slides.pdf", "lo2/rtf.pdf", "lo2/rtf-frames.pdf", "lo2/docx.pdf",
                              "lo2/docx-frames.pdf"}) {
         SCOPED_TRACE(back);
@@ -215,10 +214,9 @@ TEST(SlideAndOdtPeers, APagePictureIsNamedByItsSlideAndItsManifest)
         {"/usr/bin/python3", "-c", "import sys\nfrom odf.opendocument import load\nload(sys.argv[1])", dir / "text.odt"});
     EXPECT_EQ(odf.status, 0) << odf.output;
     // LibreOffice shows the picture on the slide and on the page.
-    ASSERT_EQ(TestTools::Soffice(dir / "profile",
-                                 {"--convert-to", "pdf", "--outdir", dir / "lo", dir / "slides.pptx", dir / "text.odt"})
-                  .status,
-              0);
+    ASSERT_SOFFICE_RAN(TestTools::Soffice(dir / "profile", {"--convert-to", "pdf", "--outdir", dir / "lo",
+                                                            dir / "slides.pptx", dir / "text.odt"}),
+                       dir / "profile");
     for (const char* back : {"lo/slides.pdf", "lo/text.pdf"}) {
         const std::string list = TestTools::Run({"pdfimages", "-list", dir / back}).output;
         EXPECT_NE(list.find("image"), std::string::npos) << back << "\n" << list;

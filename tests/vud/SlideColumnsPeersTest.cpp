@@ -234,7 +234,7 @@ TEST(SlideColumnsPeers, BoxesSideBySideReadBoxAfterBoxAndTableRowsStay)
                                            {FormatTextReaders::kTxtMemory}),
         "xml", "xml-blocks");
     const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
-    ASSERT_EQ(read.size(), formats.size());
+    ASSERT_FORMATS_READ(read, formats);
     for (std::size_t i = 0; i < formats.size(); ++i) {
         const std::string format = formats[i].name;
         SCOPED_TRACE(format + ": " + Shown(read[i]));
@@ -269,7 +269,7 @@ TEST(SlideColumnsPeers, BoxesUnderHeadingsInAGridReadRowOfBoxesByRowOfBoxesAndGr
                                            {FormatTextReaders::kTxtMemory}),
         "xml", "xml-blocks");
     const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
-    ASSERT_EQ(read.size(), formats.size());
+    ASSERT_FORMATS_READ(read, formats);
     std::vector<std::string> order = four;
     order.insert(order.end(), six.begin(), six.end());
     const std::vector<std::string> rows = GroupedTableRows();
@@ -464,7 +464,7 @@ TEST(SlideColumnsPeers, HeadedBoxesOfSlidesReadBoxAfterBoxInEveryFormat)
             EXPECT_EQ(FirstLineOutOfOrder(peer, {Lines(kSlideBoxes[b])}), "") << Shown(peer);
 
         const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
-        ASSERT_EQ(read.size(), formats.size());
+        ASSERT_FORMATS_READ(read, formats);
         for (std::size_t i = 0; i < formats.size(); ++i) {
             SCOPED_TRACE(std::string(formats[i].name) + ": " + Shown(read[i]));
             EXPECT_EQ(FirstLineOutOfOrder(read[i], slide.order), "");

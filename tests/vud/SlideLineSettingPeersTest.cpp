@@ -339,7 +339,7 @@ TEST(SlideLineSettingPeers, LinesKeepTheirSettingInEverySlideFormat)
         ASSERT_EQ(converted.status, 0) << converted.output;
         const TestTools::Result office =
             TestTools::Soffice(dir / "profile", {"--convert-to", "pdf", "--outdir", dir / "lo", out});
-        ASSERT_EQ(office.status, 0) << office.output;
+        ASSERT_SOFFICE_RAN(office, dir / "profile");
         const std::string back = dir / ("lo/" + std::string(c.file).substr(0, std::string(c.file).find('.')) + ".pdf");
         ASSERT_EQ(TestTools::PdfPageCount(back), kPages.size());
         for (std::size_t p = 0; p < kPages.size(); ++p) {
@@ -427,7 +427,7 @@ TEST(SlideLineSettingPeers, LinesBesideStackedDigitsKeepTheirBaselines)
     ScratchDir dir;
     const TestTools::Result exported =
         TestTools::Soffice(dir / "profile", {"--convert-to", "pdf", "--outdir", dir / "template", otp});
-    ASSERT_EQ(exported.status, 0) << exported.output;
+    ASSERT_SOFFICE_RAN(exported, dir / "profile");
     const std::string whole = dir / "template/Grey_Elegant.pdf";
     ASSERT_GE(TestTools::PdfPageCount(whole), 6u);
     const std::string pdf = dir / "numbered-boxes.pdf";
@@ -450,7 +450,7 @@ TEST(SlideLineSettingPeers, LinesBesideStackedDigitsKeepTheirBaselines)
         ASSERT_EQ(converted.status, 0) << converted.output;
         const TestTools::Result office =
             TestTools::Soffice(dir / "profile", {"--convert-to", "pdf", "--outdir", dir / "lo", out});
-        ASSERT_EQ(office.status, 0) << office.output;
+        ASSERT_SOFFICE_RAN(office, dir / "profile");
         const std::vector<TestTools::BaselineWord> words =
             TestTools::BaselineWords(dir / (std::string("lo/slide-") + format + ".pdf"), 1);
         for (const TestTools::BaselineWord& line : lines) {

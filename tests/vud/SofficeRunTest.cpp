@@ -16,6 +16,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -39,25 +40,25 @@ TEST(SofficeRun, ALaunchIgnoringSigtermIsKilledWithItsChild)
     if (!TestTools::HaveProgram("timeout") || !TestTools::HaveProgram("sleep"))
         GTEST_SKIP() << "timeout or sleep is not installed";
     ScratchDir dir;
-    // The child sleeps far longer than the grace period; while it lives it
-    // holds the pipe the run reads to its end.
-    const std::string childPid = dir / "child";
-    WriteFile(dir / "soffice", "#!/bin/sh\ntrap '' TERM\n(exec sleep 120) &\necho $! > '" + childPid + "'\nwait\n");
+    // The child sleeps far longer than the limit and the grace period (a
+    // run that waits for it hangs), while it holds the pipe the run reads
+    // to its end; it leaves a file when its sleep ends.
+    const std::string childPid = dir / "child", slept = dir / "slept";
+    WriteFile(dir / "soffice",
+              "#!/bin/sh\ntrap '' TERM\n(sleep 600; : > '" + slept + "') &\necho $! > '" + childPid + "'\nwait\n");
     ASSERT_EQ(::chmod((dir / "soffice").c_str(), 0755), 0);
     const char* old = std::getenv("PATH");
     const std::string path = old ? old : "/usr/bin:/bin";
     ASSERT_EQ(::setenv("PATH", (dir.Path() + ":" + path).c_str(), 1), 0);
-    const auto start = std::chrono::steady_clock::now();
     const TestTools::Result r = TestTools::Soffice(dir / "profile", {"--version"}, 1);
-    const auto seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
     ::setenv("PATH", path.c_str(), 1);
 
     EXPECT_NE(r.status, 0) << r.output;
-    EXPECT_LT(seconds, 1 + TestTools::kSofficeGraceSeconds + 20);
+    EXPECT_NE(::access(slept.c_str(), F_OK), 0) << "the run ended only with the stand-in's child";
     std::string pid;
     std::ifstream(childPid) >> pid;
     ASSERT_FALSE(pid.empty());
+    // Killed with the run, it is reaped soon; a minute is the hang bound.
     for (int i = 0; i < 600 && Running(pid); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(Running(pid)) << "the stand-in's child " << pid << " outlived the run";

@@ -115,7 +115,7 @@ TEST(SpacingAccentsPeers, AnAccentGlyphOverALetterReachesEveryFormat)
         {"rtf", "rtf", "soffice"},
     };
     const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
-    ASSERT_EQ(read.size(), formats.size());
+    ASSERT_FORMATS_READ(read, formats);
     for (std::size_t i = 0; i < formats.size(); ++i) {
         const std::vector<std::string> words = ComposedWords(read[i]);
         SCOPED_TRACE(std::string(formats[i].name) + ": " + FormatTextReaders::Shown(words));

@@ -185,7 +185,7 @@ TEST(SpacingPeers, WordsAfterIndicesAndBulletsStayApartAsPdftotextReadsThem)
         const std::vector<std::string> peer = Words(Output({"pdftotext", pdf, "-"}));
         ASSERT_GE(peer.size(), 14u) << Shown(peer);
         const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
-        ASSERT_EQ(read.size(), formats.size());
+        ASSERT_FORMATS_READ(read, formats);
         for (std::size_t i = 0; i < formats.size(); ++i) {
             const std::string format = formats[i].name;
             EXPECT_EQ(Characters(read[i]), Characters(peer))

@@ -60,8 +60,8 @@ TEST(SpreadsheetRoundTrip, EveryFormatHoldsTheSourceCells)
     ScratchDir dir;
     const std::string profile = dir / "profile";
     ASSERT_EQ(Python({"make", dir / "source.xlsx"}).status, 0);
-    ASSERT_EQ(TestTools::Soffice(profile, {"--convert-to", "pdf", "--outdir", dir.Path(), dir / "source.xlsx"}).status,
-              0);
+    ASSERT_SOFFICE_RAN(
+        TestTools::Soffice(profile, {"--convert-to", "pdf", "--outdir", dir.Path(), dir / "source.xlsx"}), profile);
     ASSERT_TRUE(Exists(dir / "source.pdf"));
     ASSERT_EQ(TestTools::Run({"pdfinfo", dir / "source.pdf"}).output.find("Pages:           3") != std::string::npos,
               true)
@@ -126,8 +126,8 @@ TEST(SpreadsheetRoundTrip, EveryFormatHoldsTheSourceCells)
         profile, {"--infilter=MS Excel 2003 XML", "--convert-to", csvFilter, "--outdir", dir / "lo"});
     for (const Output& o : outputs)
         (std::string(o.format) == "xml2003" ? xml2003 : packages).push_back(o.file);
-    ASSERT_EQ(TestTools::Run(packages).status, 0);
-    ASSERT_EQ(TestTools::Run(xml2003).status, 0);
+    ASSERT_SOFFICE_RAN(TestTools::Run(packages), profile);
+    ASSERT_SOFFICE_RAN(TestTools::Run(xml2003), profile);
     for (const Output& o : outputs) {
         if (std::string(o.format) == "csv")
             continue;

@@ -219,7 +219,7 @@ TEST(SpreadsheetRuledCellsPeers, AShadedHeadingIsARowOfItsOwnInTheWordProcessors
     ASSERT_EQ(TestTools::Run({VUDCONVERT_PATH, "rtf", pdf, rtf}).status, 0);
     const TestTools::Result lo =
         TestTools::Soffice(dir / "profile", {"--convert-to", "docx", "--outdir", dir / "lo", rtf});
-    ASSERT_EQ(lo.status, 0) << lo.output;
+    ASSERT_SOFFICE_RAN(lo, dir / "profile");
     EXPECT_EQ(TestTools::Run({"/usr/bin/python3", dir / "table.py", dir / "lo/shaded-rtf.docx"}).output, expected)
         << "rtf";
 }

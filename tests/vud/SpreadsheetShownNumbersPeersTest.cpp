@@ -134,7 +134,7 @@ TEST(SpreadsheetShownNumbersPeers, AmountsInParenthesesShowAsThePageDoes)
                           "--outdir", dir / "shown"});
     office.insert(office.end(), sheets.begin(), sheets.end());
     const TestTools::Result lo = TestTools::Run(office);
-    ASSERT_EQ(lo.status, 0) << lo.output;
+    ASSERT_SOFFICE_RAN(lo, dir / "profile");
     WriteFile(dir / "shown.py", kShown);
     for (const char* format : formats) {
         const std::string shown = dir / (std::string("shown/sheet-") + format + ".csv");
@@ -217,7 +217,7 @@ TEST(SpreadsheetShownNumbersPeers, ANumberCellCarriesThePagesText)
     const TestTools::Result lo = TestTools::Soffice(
         dir / "profile", {"--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,true",
                           "--outdir", dir / "shown", ods, xlsx});
-    ASSERT_EQ(lo.status, 0) << lo.output;
+    ASSERT_SOFFICE_RAN(lo, dir / "profile");
     WriteFile(dir / "shown.py", kShown);
     for (const char* format : {"ods", "xlsx"})
         EXPECT_EQ(TestTools::Run(

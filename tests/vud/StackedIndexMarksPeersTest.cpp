@@ -137,7 +137,7 @@ TEST(StackedIndexMarksPeers, LoweredAndRaisedIndicesKeepTheirMarksInEveryMarking
         std::vector<std::string> office =
             TestTools::SofficeCommand(dir / "profile", {"--convert-to", "docx", "--outdir", dir / "lo"});
         office.insert(office.end(), rtfs.begin(), rtfs.end());
-        ASSERT_EQ(TestTools::Run(office).status, 0);
+        ASSERT_SOFFICE_RAN(TestTools::Run(office), dir / "profile");
         for (const std::string& format : formats) {
             SCOPED_TRACE(format);
             const std::string extension = format.substr(0, format.find('-'));

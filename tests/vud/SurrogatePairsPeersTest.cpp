@@ -227,7 +227,7 @@ TEST(SurrogatePairsPeers, CalcCellsCutAtTheirEdgesKeepEveryCharacterThePeerReads
         WriteFile(sheet, CalcSheet(width));
         const TestTools::Result lo =
             TestTools::Soffice(dir / "calc-profile", {"--convert-to", "pdf", "--outdir", dir / width, sheet});
-        ASSERT_EQ(lo.status, 0) << lo.output;
+        ASSERT_SOFFICE_RAN(lo, dir / "calc-profile");
         const std::string pdf = dir / (std::string(width) + "/cells-" + width + ".pdf");
         // Calc writes what the clip shows of each cell; pdftotext reads
         // those characters (and U+FFFD where Calc's own map gives half a

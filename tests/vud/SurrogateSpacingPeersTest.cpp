@@ -191,7 +191,7 @@ TEST(SurrogateSpacingPeers, LettersBeyondTheBasicPlaneAreSpacedAsTheirTwinsInEve
 
     const std::vector<FormatTextReaders::Format>& formats = FormatTextReaders::TextFlowFormats();
     const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
-    ASSERT_EQ(read.size(), formats.size());
+    ASSERT_FORMATS_READ(read, formats);
     for (std::size_t i = 0; i < formats.size(); ++i) {
         SCOPED_TRACE(std::string(formats[i].name) + ": " + Shown(read[i]));
         for (const Line& line : Lines()) {
@@ -215,7 +215,7 @@ TEST(SurrogateSpacingPeers, AWordOfLettersBeyondTheBasicPlaneCutByTheLayoutIsJoi
 
     const std::vector<FormatTextReaders::Format>& formats = FormatTextReaders::TextFlowFormats();
     const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
-    ASSERT_EQ(read.size(), formats.size());
+    ASSERT_FORMATS_READ(read, formats);
     for (std::size_t i = 0; i < formats.size(); ++i) {
         SCOPED_TRACE(std::string(formats[i].name) + ": " + Shown(read[i]));
         // The twin in the basic plane: as it reads, whole or cut, so reads

@@ -121,7 +121,7 @@ TEST(TableHalvesPeers, ATableSetInHalvesSideBySideReadsHalfAfterHalf)
             FormatTextReaders::TextFlowFormats({"txt", "xml", "html", "rtf-simple"}, {FormatTextReaders::kTxtMemory}),
             "xml", "xml-blocks");
         const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
-        ASSERT_EQ(read.size(), formats.size());
+        ASSERT_FORMATS_READ(read, formats);
         for (std::size_t i = 0; i < formats.size(); ++i) {
             SCOPED_TRACE(formats[i].name);
             EXPECT_EQ(read[i], wanted) << Shown(read[i]);
@@ -247,7 +247,7 @@ TEST(TableHalvesPeers, AListSetInColumnsWhoseNumbersRunOnReadsColumnAfterColumn)
             FormatTextReaders::TextFlowFormats({"txt", "xml", "html", "rtf-simple"}, {FormatTextReaders::kTxtMemory}),
             "xml", "xml-blocks");
         const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
-        ASSERT_EQ(read.size(), formats.size());
+        ASSERT_FORMATS_READ(read, formats);
         for (std::size_t i = 0; i < formats.size(); ++i) {
             SCOPED_TRACE(formats[i].name);
             EXPECT_EQ(read[i], wanted) << Shown(read[i]);
@@ -363,7 +363,7 @@ TEST(TableHalvesPeers, AListOfChangesSetInTwoColumnsReadsColumnAfterColumn)
             FormatTextReaders::TextFlowFormats({"txt", "xml", "html", "rtf-simple"}, {FormatTextReaders::kTxtMemory}),
             "xml", "xml-blocks");
         const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
-        ASSERT_EQ(read.size(), formats.size());
+        ASSERT_FORMATS_READ(read, formats);
         for (std::size_t i = 0; i < formats.size(); ++i) {
             SCOPED_TRACE(formats[i].name);
             EXPECT_EQ(withoutDots(read[i]), Words(c.wanted)) << FormatTextReaders::Shown(read[i]);

@@ -163,7 +163,7 @@ TEST(TeXPagesPeers, EveryWriterGivesTheWordsThePageShows)
         const std::vector<std::string>& wanted = c.shown.empty() ? peer : c.shown;
         ASSERT_FALSE(wanted.empty());
         const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
-        ASSERT_EQ(read.size(), formats.size());
+        ASSERT_FORMATS_READ(read, formats);
         for (std::size_t i = 0; i < formats.size(); ++i) {
             const std::string format = formats[i].name;
             SCOPED_TRACE(format + ": " + Shown(read[i]));

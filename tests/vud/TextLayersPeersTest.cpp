@@ -118,7 +118,7 @@ TEST(TextLayersPeers, EachFormatHoldsTheWordsPdftotextReads)
             ASSERT_EQ(made.status, 0) << made.output;
             const TestTools::Result printed = TestTools::Soffice(
                 dir / "profile", {"--convert-to", "pdf", "--outdir", dir / "lo", dir / "arabic-document.fodt"});
-            ASSERT_EQ(printed.status, 0) << printed.output;
+            ASSERT_SOFFICE_RAN(printed, dir / "profile");
             const TestTools::Result cairo = TestTools::Run({"pdftocairo", "-pdf", dir / "lo/arabic-document.pdf", pdf});
             ASSERT_EQ(cairo.status, 0) << cairo.output;
             // The words are in a CID TrueType font, as the case says.

@@ -233,7 +233,7 @@ TEST(TinyTextPeers, TextBelowOnePointReachesEveryFormat)
         for (const std::string& word : fixture.tinyWords)
             ASSERT_NE(std::find(peer.begin(), peer.end(), word), peer.end()) << word << ": " << Shown(peer);
         const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
-        ASSERT_EQ(read.size(), formats.size());
+        ASSERT_FORMATS_READ(read, formats);
         for (std::size_t i = 0; i < formats.size(); ++i) {
             std::vector<std::string> lost;
             for (const std::string& word : fixture.tinyWords)

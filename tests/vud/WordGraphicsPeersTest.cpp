@@ -218,7 +218,7 @@ TEST(WordGraphicsPeers, RepeatedLinesBecomeRunningHeadersAndFooters)
     const std::string source = dir / "report.docx";
     ASSERT_EQ(TestTools::Run({"/usr/bin/python3", "-c", kHeadFootPy, source, dir / "logo.png"}).status, 0);
     const std::string profile = dir / "profile";
-    ASSERT_EQ(TestTools::Soffice(profile, {"--convert-to", "pdf", "--outdir", dir.Path(), source}).status, 0);
+    ASSERT_SOFFICE_RAN(TestTools::Soffice(profile, {"--convert-to", "pdf", "--outdir", dir.Path(), source}), profile);
     const std::string pdf = dir / "report.pdf";
     const std::vector<std::string> options = {"-o", "AddHeader=true", "-o", "AutoHeader=true",
                                               "-o", "AddFooter=true", "-o", "AutoFooter=true"};
@@ -248,7 +248,7 @@ TEST(WordGraphicsPeers, RepeatedLinesBecomeRunningHeadersAndFooters)
         TestTools::Run({"/usr/bin/python3", "-c", kPackagePy, dir / "out-docx.docx"});
     EXPECT_EQ(media.status, 0) << media.output;
 
-    ASSERT_EQ(TestTools::Run(convert).status, 0);
+    ASSERT_SOFFICE_RAN(TestTools::Run(convert), profile);
     for (const std::string name : {"out-docx", "out-rtf"}) {
         SCOPED_TRACE(name);
         const std::string lo = dir / ("lo/" + name + ".pdf");

@@ -242,7 +242,7 @@ struct Peers {
     {
         std::vector<std::string> args = TestTools::SofficeCommand(profile, {"--convert-to", "pdf", "--outdir", out});
         args.insert(args.end(), files.begin(), files.end());
-        ASSERT_EQ(TestTools::Run(args).status, 0);
+        ASSERT_SOFFICE_RAN(TestTools::Run(args), profile);
     }
     std::string PdfText(const std::string& pdf) { return Output({"pdftotext", "-enc", "UTF-8", pdf, "-"}); }
     Peers()
@@ -355,7 +355,7 @@ TEST(WordTablesPeers, TablesColumnsAndDropCapitalsReadAsTheSource)
         std::vector<std::string> args =
             TestTools::SofficeCommand(p.profile, {"--convert-to", "docx", "--outdir", p.dir / "back"});
         args.insert(args.end(), rtfs.begin(), rtfs.end());
-        ASSERT_EQ(TestTools::Run(args).status, 0);
+        ASSERT_SOFFICE_RAN(TestTools::Run(args), p.profile);
     }
     for (const std::string& file : rtfs) {
         const std::string name = file.substr(file.rfind('/') + 1);
@@ -537,7 +537,7 @@ TEST(WordTablesPeers, TurnedLabelsKeepTheirTextAndPlace)
         std::vector<std::string> args =
             TestTools::SofficeCommand(p.profile, {"--convert-to", "docx", "--outdir", p.dir / "back"});
         args.insert(args.end(), imported.begin(), imported.end());
-        ASSERT_EQ(TestTools::Run(args).status, 0);
+        ASSERT_SOFFICE_RAN(TestTools::Run(args), p.profile);
     }
     // A label's words, one after the other, somewhere in `words`.
     const auto holds = [](const Words& words, const std::string& a, const std::string& b) {

@@ -255,7 +255,7 @@ void ExpectWordsInEveryFormat(const ScratchDir& dir, const std::string& pdf, con
     std::vector<std::string> args =
         TestTools::SofficeCommand(profile, {"--convert-to", "pdf", "--outdir", (dir / "lo")});
     args.insert(args.end(), rendered.begin(), rendered.end());
-    ASSERT_EQ(TestTools::Run(args).status, 0);
+    ASSERT_SOFFICE_RAN(TestTools::Run(args), profile);
     for (const std::string& file : rendered) {
         const std::string name = file.substr(file.rfind('/') + 1);
         const std::string back = dir / ("lo/" + name.substr(0, name.rfind('.')) + ".pdf");
@@ -300,7 +300,7 @@ TEST(WordTextPeers, WordProcessorDocumentReadsAsTheSource)
                   .status,
               0);
     const std::string profile = dir / "profile";
-    ASSERT_EQ(TestTools::Soffice(profile, {"--convert-to", "pdf", "--outdir", dir.Path(), source}).status, 0);
+    ASSERT_SOFFICE_RAN(TestTools::Soffice(profile, {"--convert-to", "pdf", "--outdir", dir.Path(), source}), profile);
     // Words as the word-sequence measure reads them: soft hyphens dropped.
     std::string text = DocxText(source);
     for (std::size_t at; (at = text.find("\xc2\xad")) != std::string::npos;)
@@ -356,7 +356,8 @@ TEST(WordTextPeers, HostileLinkTargetKeepsTheRtfWhole)
     }
     EXPECT_EQ(depth, 0);
     const std::string profile = dir / "profile";
-    ASSERT_EQ(TestTools::Soffice(profile, {"--convert-to", "pdf", "--outdir", dir / "lo", dir / "h.rtf"}).status, 0);
+    ASSERT_SOFFICE_RAN(TestTools::Soffice(profile, {"--convert-to", "pdf", "--outdir", dir / "lo", dir / "h.rtf"}),
+                       profile);
     EXPECT_GE(Similarity(WordsOf(PdfText(dir / "lo/h.pdf")), WordsOf(PdfText(pdf))), 0.98);
 }
 
@@ -424,8 +425,8 @@ TEST(WordTextPeers, RunsKeepLinksNoteMarksBoldAndItalic)
     ScratchDir dir;
     ASSERT_EQ(TestTools::Run({"/usr/bin/python3", "-c", kRunsPy, dir / "runs.docx"}).status, 0);
     const std::string profile = dir / "profile";
-    ASSERT_EQ(TestTools::Soffice(profile, {"--convert-to", "pdf", "--outdir", dir.Path(), dir / "runs.docx"}).status,
-              0);
+    ASSERT_SOFFICE_RAN(TestTools::Soffice(profile, {"--convert-to", "pdf", "--outdir", dir.Path(), dir / "runs.docx"}),
+                       profile);
     const std::vector<std::string> formats = {"docx", "docx-frames", "rtf", "rtf-frames"};
     std::vector<std::string> rtfs;
     for (const std::string& format : formats) {
@@ -443,7 +444,7 @@ TEST(WordTextPeers, RunsKeepLinksNoteMarksBoldAndItalic)
     std::vector<std::string> args =
         TestTools::SofficeCommand(profile, {"--convert-to", "docx", "--outdir", dir / "back"});
     args.insert(args.end(), rtfs.begin(), rtfs.end());
-    ASSERT_EQ(TestTools::Run(args).status, 0);
+    ASSERT_SOFFICE_RAN(TestTools::Run(args), profile);
     for (const std::string& format : formats) {
         SCOPED_TRACE(format);
         const bool rtf = format[0] == 'r';

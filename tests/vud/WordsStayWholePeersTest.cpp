@@ -57,7 +57,7 @@ TEST(WordsStayWholePeers, AWordCutAtAColumnEdgeIsWrittenWhole)
     const std::vector<FormatTextReaders::Format> formats =
         FormatTextReaders::TextFlowFormatsAnd({{"txt-memory", "txt", "txt"}});
     const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
-    ASSERT_EQ(read.size(), formats.size());
+    ASSERT_FORMATS_READ(read, formats);
     for (std::size_t i = 0; i < formats.size(); ++i)
         EXPECT_NE(std::find(read[i].begin(), read[i].end(), "scilloides"), read[i].end())
             << formats[i].name << ": " << Shown(read[i]);

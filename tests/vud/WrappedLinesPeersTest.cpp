@@ -227,7 +227,8 @@ TEST(WrappedLinesPeers, LinesKeepTheirRoomInEveryFormat)
         const std::string pdf = at / "page.pdf";
         if (!c.odt.empty()) {
             ScratchDir scratch;
-            ASSERT_TRUE(VUDTest::ExportWithLibreOffice(scratch, c.odt, pdf));
+            if (!VUDTest::ExportWithLibreOffice(scratch, c.odt, pdf))
+                return;
         } else {
             WriteFile(at / "page.ps", c.ps);
             ASSERT_EQ(TestTools::PdfFromPostScript(at / "page.ps", pdf).status, 0);
@@ -268,13 +269,14 @@ TEST(WrappedLinesPeers, ChineseLineEndsJoinWithoutBlanks)
         GTEST_SKIP() << font << " is not installed (scripts/setup installs fonts-wqy-zenhei)";
     ScratchDir dir;
     const std::string pdf = dir / "chinese.pdf";
-    ASSERT_TRUE(VUDTest::ExportWithLibreOffice(dir,
-                                               OdtPage(font, 300, 300, "fo:text-align=\"justify\"",
-                                                       "style:font-name=\"" + font +
-                                                           "\" fo:font-size=\"11pt\" style:font-name-asian=\"" + font +
-                                                           "\" style:font-size-asian=\"11pt\" fo:hyphenate=\"false\"",
-                                                       {std::string(kChinese) + kChinese}),
-                                               pdf));
+    if (!VUDTest::ExportWithLibreOffice(dir,
+                                        OdtPage(font, 300, 300, "fo:text-align=\"justify\"",
+                                                "style:font-name=\"" + font +
+                                                    "\" fo:font-size=\"11pt\" style:font-name-asian=\"" + font +
+                                                    "\" style:font-size-asian=\"11pt\" fo:hyphenate=\"false\"",
+                                                {std::string(kChinese) + kChinese}),
+                                        pdf))
+        return;
     // The paragraph takes several lines.
     ASSERT_GE(LineCount(WordBoxes(pdf), 6), 3u);
     std::vector<char32_t> source;
@@ -291,7 +293,7 @@ TEST(WrappedLinesPeers, ChineseLineEndsJoinWithoutBlanks)
         soffice.push_back(dir / output.second);
     }
     const TestTools::Result lo = TestTools::Run(soffice);
-    ASSERT_EQ(lo.status, 0) << lo.output;
+    ASSERT_SOFFICE_RAN(lo, dir / "profile");
     for (const auto& output : outputs) {
         SCOPED_TRACE(output.first);
         std::ifstream in(dir / ("txt/" + output.second.substr(0, output.second.rfind('.')) + ".txt"));

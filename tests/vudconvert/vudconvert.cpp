@@ -35,7 +35,12 @@
 // P KIND ...: CODE" line per item ("skipped: KIND ...: CODE" for an item of
 // no one page). SIGTERM, SIGINT and SIGHUP cancel the conversion as the
 // application's Cancel does: it ends with ERR_ABORTED, its output left
-// unwritten.
+// unwritten. Another conversion that is putting its files into the
+// output's companion folder is waited for: after two seconds one
+// "vudconvert: another conversion into the output's folder is finishing;
+// waiting" line goes to stderr, and after -w SECONDS (default 600) the run
+// ends with ERR_OBJECT_BUSY, naming that conversion's process and the
+// folder, its output unwritten.
 // A test-support program: built with the tests, never installed.
 
 #include "tests/support/CancelWatch.h"
@@ -58,6 +63,7 @@
 #include "textlayer/Error.h"
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -87,7 +93,12 @@ class CancelMonitor : public VUD::ProgressMonitor {
 public:
     explicit CancelMonitor(const TestTools::CancelWatch& watch) : m_watch(watch) {}
     // Steps enough that every operation asks about a cancel often.
-    int Show(int, int, Message) override { return 1 << 20; }
+    int Show(int, int, Message message) override
+    {
+        if (message == MSG_FOLDER_BUSY)
+            std::fprintf(stderr, "vudconvert: another conversion into the output's folder is finishing; waiting\n");
+        return 1 << 20;
+    }
     void SetProgress(int) override {}
     void SetMessage(Message) override {}
     void Hide() override {}
@@ -105,7 +116,7 @@ void StagedWrite(VUD::Document& d, VUD::OutputFormat format, const std::wstring&
 {
     VUD::OutputStaging staging(d, VUD::GetOutputNames(d, format, out));
     write(staging.Staged(out));
-    staging.Commit();
+    staging.Commit(g_monitor);
 }
 
 using Conversion = std::function<void(VUD::Document&, const std::wstring&)>;
@@ -237,7 +248,7 @@ int Usage()
     std::fprintf(
         stderr,
         "usage: vudconvert [-f] [-o Name=Value]... [-p FIRST-LAST] [-P PASSWORD] [-r DPI|-H PX|-W PX] [-g] [-i] "
-        "[-q Q] [-d DELAY] FORMAT INPUT OUTPUT\n"
+        "[-q Q] [-d DELAY] [-w SECONDS] FORMAT INPUT OUTPUT\n"
         "FORMAT: %s\n",
         names.c_str());
     return 2;
@@ -268,6 +279,7 @@ int main(int argc, char** argv)
     std::vector<std::string> positional;
     std::string password;
     bool replace = false;
+    std::chrono::seconds turnWait(600);
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-o" && i + 1 < argc) {
@@ -292,6 +304,12 @@ int main(int argc, char** argv)
              : arg == "-W" ? g_image.width
              : arg == "-q" ? g_image.quality
                            : g_image.delay) = value;
+        } else if (arg == "-w" && i + 1 < argc) {
+            char* end = nullptr;
+            const unsigned long seconds = std::strtoul(argv[++i], &end, 10);
+            if (!end || *end != '\0' || seconds == 0)
+                return Usage();
+            turnWait = std::chrono::seconds(seconds);
         } else if (arg == "-P" && i + 1 < argc) {
             password = argv[++i];
         } else if (arg == "-f") {
@@ -309,6 +327,7 @@ int main(int argc, char** argv)
     if (positional.size() != 3 || Formats().count(positional[0]) == 0)
         return Usage();
     const Conversion& convert = Formats().at(positional[0]);
+    VUD::OutputStaging::SetTurnWaitLimit(turnWait);
 
     // Before the engine starts any thread, so that the termination signals
     // come to the watch alone.

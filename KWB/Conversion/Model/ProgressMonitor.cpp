@@ -42,6 +42,8 @@ QString ProgressMonitor::StringFromVUDProgressMessage(VUD::ProgressMonitor::Mess
         return QObject::tr("Calculating Table Structures...");
     case VUD::ProgressMonitor::MSG_DOCUMENT_ANALYSIS:
         return QObject::tr("Performing Document Analysis...");
+    case VUD::ProgressMonitor::MSG_FOLDER_BUSY:
+        return QObject::tr("Another conversion into this folder is finishing...");
     }
     return QString();
 }

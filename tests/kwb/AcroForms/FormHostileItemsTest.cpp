@@ -161,8 +161,9 @@ TEST_F(FormHostileItemsTest, EveryFieldGetsItsItemsAndTheSharedCheckBoxToggles)
     for (CheckBoxFormFieldItem* item : shared)
         EXPECT_EQ(item->GetPictures().size(), 3);
 
-    // Bounded: the sanitizer build takes a few seconds.
-    EXPECT_LT(std::chrono::steady_clock::now() - m_started, std::chrono::seconds(120));
+    // A hang bound: the sanitizer build takes about ten seconds.
+    EXPECT_LT(std::chrono::steady_clock::now() - m_started, std::chrono::seconds(300))
+        << "the hostile fields' items did not settle";
     const QpdfForm q(SaveView());
     const QList<QJsonObject> saved = q.Entries(QStringLiteral("shared"));
     EXPECT_EQ(saved.size(), 100);

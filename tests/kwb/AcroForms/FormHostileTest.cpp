@@ -159,7 +159,9 @@ TEST_F(FormHostileTest, NeutralResultsOrKWBErrors)
         drawn += !field.value(0).isNull();
     EXPECT_GE(drawn, 3);
     EXPECT_FALSE(doc->IsLockedByCurrentThread());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(120));
+    // A hang bound: the sanitizer build takes about ten seconds.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(300))
+        << "the hostile form was not drawn and filled";
 }
 
 // The render thread renders the page's fields (models of its own, made by

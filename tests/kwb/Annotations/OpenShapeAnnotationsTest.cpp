@@ -812,8 +812,9 @@ TEST_F(DamagedOpenShapesTest, AHundredThousandVerticesLoadAndDrag)
     ASSERT_EQ(m_cv.View()->GetUndoStack()->Count(), 1);
     EXPECT_NEAR(item->GetVertices()[int(grabbed)].y(), g.y() + 5, 1e-6);
     EXPECT_EQ(item->GetVertices()[50000], grabbed == 50000u ? v + QPointF(0, 5) : v);
-    // Bounded: far below what a quadratic walk over the vertices would need.
-    EXPECT_LT(timer.elapsed(), 120000);
+    // A hang bound, far below what a quadratic walk over the vertices would
+    // need and far beyond the seconds a linear one takes.
+    EXPECT_LT(timer.elapsed(), 120000) << "the drag over 100,000 vertices did not end";
     EXPECT_TRUE(m_cv.TakeErrors().isEmpty());
 }
 

@@ -236,7 +236,8 @@ TEST(ProgressMonitorTest, TextsAndSignals)
         {6, KWB::ProgressMonitor::Searching, "Saving..."},
         {7, KWB::ProgressMonitor::Converting, "Calculating Table Structures..."},
         {8, KWB::ProgressMonitor::Converting, "Performing Document Analysis..."},
-        {9, KWB::ProgressMonitor::Converting, ""},
+        {9, KWB::ProgressMonitor::Converting, "Another conversion into this folder is finishing..."},
+        {10, KWB::ProgressMonitor::Converting, ""},
     };
     for (const Text& t : texts)
         EXPECT_EQ(KWB::ProgressMonitor::StringFromVUDProgressMessage(ProgressMonitor::Message(t.message), t.context),

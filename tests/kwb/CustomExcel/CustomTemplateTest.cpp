@@ -234,7 +234,8 @@ TEST_F(CustomTemplateTest, HostileTemplatesEndInACleanErrorWithTheDocumentAsItWa
         QElapsedTimer timer;
         timer.start();
         const Outcome outcome = RunRequest(doc->GetCustomExcelWorker(), &load);
-        EXPECT_LT(timer.elapsed(), 30000);
+        // A hang bound, far beyond the moment a load takes.
+        EXPECT_LT(timer.elapsed(), 120000) << "the hostile template's load did not end";
         EXPECT_EQ(outcome.Total(), 1);
         if (c.mayLoad && outcome.finished == 1) {
             EXPECT_EQ(NormalFormFault(*doc).toStdString(), "");

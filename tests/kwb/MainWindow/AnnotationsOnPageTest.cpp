@@ -430,9 +430,17 @@ TEST_P(EveryKindTest, IsDrawnInsideItsRectangleAsPdftoppmDrawsIt)
         const QRect onView = onPage.translated(origin);
         ASSERT_TRUE(Viewport()->rect().contains(onView)) << "the whole page is in the window";
         const QImage ours = grab.copy(onView), theirs = theirsPage.copy(onPage);
-        const TestSupport::Comparison c = Compare(ours, theirs);
-        const TestSupport::Comparison m =
-            mutoolPage.isNull() ? TestSupport::Comparison() : Compare(ours, mutoolPage.copy(onPage));
+        // The readers part on a look's strokes that lie on its own box edge:
+        // poppler loses those along the right and bottom edges, MuPDF draws
+        // them half covered, the view draws all four at the stroke's
+        // darkness (pinned by the form edges test). The pictures are
+        // compared inside that outer ring of pixels.
+        const QRect inside(1, 1, onPage.width() - 2, onPage.height() - 2);
+        const QImage oursInside = ours.copy(inside);
+        const TestSupport::Comparison c = Compare(oursInside, theirs.copy(inside));
+        const TestSupport::Comparison m = mutoolPage.isNull()
+                                              ? TestSupport::Comparison()
+                                              : Compare(oursInside, mutoolPage.copy(onPage).copy(inside));
         if (!c.agrees && !m.agrees) {
             const QString stem = QStringLiteral("%1-%2").arg(QString::fromLatin1(source.name)).arg(compared);
             Keep(stem, ours, theirs);

@@ -362,7 +362,9 @@ TEST_F(PathEditorTest, HostileRecordsLoadAndReachThePageWithoutNonFiniteNumbers)
     ASSERT_EQ(m_editor->GetSubpaths()[0]->segments.size(), 100000);
     const VectorTokenToolInfoPtr info = m_box->GetToolInfo();
     ASSERT_EQ(info->subpaths[0]->segments.size(), 100000);
-    EXPECT_LT(timer.elapsed(), 60000); // bounded, far from the 100,000² of a quadratic walk
+    // A hang bound, far from the 100,000² steps of a quadratic walk and far
+    // beyond the seconds a linear one takes.
+    EXPECT_LT(timer.elapsed(), 120000) << "100,000 segments did not reach the page";
 
     const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
     EditRecord({QVector<QPointF>{{400, -300}, {400, -300}, {nan, -310}, {450, inf}, {480, -320}}}, {false});

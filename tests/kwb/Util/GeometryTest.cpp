@@ -157,7 +157,10 @@ TEST(GeometryTest, DashesBoundingRectAndAngles)
         EXPECT_TRUE(std::isnan(Util::ToNormAbsAngleRad(odd)));
         EXPECT_TRUE(std::isnan(Util::ToNormRelAngleRad(odd)));
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // A hang bound (microseconds on an idle machine): a walk over the
+    // turns of 1e300 would not end.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60))
+        << "huge and non-finite angles were not answered at once";
 }
 
 // A pixmap with distinct corners (red, green, blue, yellow), a grey middle

@@ -117,7 +117,22 @@ bool RunSoffice(const QString& profile, const QStringList& args, int seconds, QB
     const QString program = command.takeFirst();
     // The process limit leaves timeout(1) room to end LibreOffice itself:
     // killing timeout would leave LibreOffice running.
-    return RunProgram(program, command, output, (seconds + TestTools::kSofficeGraceSeconds + 20) * 1000);
+    QByteArray said;
+    if (RunProgram(program, command, &said, (seconds + TestTools::kSofficeGraceSeconds + 20) * 1000)) {
+        if (output)
+            *output = said;
+        return true;
+    }
+    if (output)
+        *output = said;
+    // A LibreOffice that fails on a known-good file too is no oracle now:
+    // the test is skipped. Else the failure is the test's file's.
+    const std::string unusable = TestTools::SofficeUnusable(profile.toStdString(), seconds);
+    if (!unusable.empty())
+        [&] { GTEST_SKIP() << unusable; }();
+    else
+        ADD_FAILURE() << "LibreOffice failed on this test's file but converts a control file: " << said.toStdString();
+    return false;
 }
 
 QByteArray BuildPdf(const std::vector<std::string>& objects, const std::string& trailerExtra)

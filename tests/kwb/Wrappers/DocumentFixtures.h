@@ -8,6 +8,8 @@
 // process and answer its path; the ones made by outside programs answer an
 // empty path when the program is missing, and the caller skips.
 
+#include "support/Soffice.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -39,8 +41,11 @@ bool PdfFromPostScript(const QString& source, const QString& pdf, const QStringL
                        QByteArray* output = nullptr);
 // LibreOffice without a window in the user profile folder `profile`, bounded
 // as support/Soffice.h bounds every run (`seconds`, then a kill); false
-// unless it ended with status 0.
-bool RunSoffice(const QString& profile, const QStringList& args, int seconds = 240, QByteArray* output = nullptr);
+// unless it ended with status 0. A failed run is a test failure, unless
+// LibreOffice fails on a known-good control file too: the test is then
+// marked skipped (the caller ends it).
+bool RunSoffice(const QString& profile, const QStringList& args, int seconds = TestTools::kSofficeSeconds,
+                QByteArray* output = nullptr);
 
 // A PDF whose objects are the given bodies ("<< ... >>" or stream objects,
 // numbered from 1, object 1 the catalog), with a correct cross-reference

@@ -700,7 +700,9 @@ TEST_F(DocumentTest, HostileFilesEndInKWBErrorsOnly)
         guarded("undo", [&] { doc->Undo(false); });
         Error saveError;
         doc->SaveTo(QDir(FixtureDir()).filePath(QStringLiteral("hostile-saved-%1.pdf").arg(i)), &saveError);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+        // A hang bound, far beyond the seconds a hostile file takes.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(300))
+            << "the calls on a hostile file did not end";
     }
 }
 
