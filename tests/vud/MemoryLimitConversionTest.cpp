@@ -118,9 +118,10 @@ TEST_P(MemoryLimitConversionTest, TextConversionFailsOrGivesEveryLine)
     WriteFile(pdf, FourteenPages());
     const std::string out = dir / road.output;
     // The run bounded in time, so that a hang fails the test instead of
-    // stopping it. At its limit timeout kills the run and then itself by
-    // the same signal (after a line saying so), which tells a hang from a
-    // crash of the run: timeout then exits with a status.
+    // stopping it. At its limit timeout says so ("timeout: sending signal
+    // ...", its name never translated) before it kills the run; a run that
+    // crashes under its limit ends timeout by the same signal, but without
+    // that line.
     auto command = [&](std::vector<std::string> limit) {
         std::vector<std::string> args = {"timeout", "--verbose", "-s", "KILL", std::to_string(kRunLimitSeconds)};
         args.insert(args.end(), limit.begin(), limit.end());
@@ -143,8 +144,9 @@ TEST_P(MemoryLimitConversionTest, TextConversionFailsOrGivesEveryLine)
     for (int mb = 8; mb <= 2048 && (firstSuccess == 0 || mb <= firstSuccess + 60); mb += 3) {
         std::remove(out.c_str());
         const TestTools::Result r = TestTools::Run(command({"prlimit", "--as=" + std::to_string(mb * 1024 * 1024)}));
-        ASSERT_NE(r.status, -1) << "no end within " << kRunLimitSeconds << " s under " << mb << " MB; output:\n"
-                                << r.output;
+        ASSERT_EQ(r.output.find("timeout: "), std::string::npos)
+            << "no end within " << kRunLimitSeconds << " s under " << mb << " MB; output:\n"
+            << r.output;
         if (r.status != 0) {
             ++failed;
             continue;
