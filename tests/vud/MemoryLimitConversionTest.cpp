@@ -252,9 +252,10 @@ TEST_P(MemoryLimitConversionTest, ConversionFailsForMemoryOrGivesEverything)
         GTEST_SKIP() << why;
     const std::string out = dir / road.output;
     // The run bounded in time, so that a hang fails the test instead of
-    // stopping it. At its limit timeout kills the run and then itself by
-    // the same signal (after a line saying so), which tells a hang from a
-    // crash of the run: timeout then exits with a status.
+    // stopping it. At its limit timeout says so ("timeout: sending signal
+    // ...", its name never translated) before it kills the run; a run that
+    // crashes under its limit ends timeout by the same signal, but without
+    // that line.
     auto command = [&](std::vector<std::string> limit) {
         std::vector<std::string> args = {"timeout", "--verbose", "-s", "KILL", std::to_string(kRunLimitSeconds)};
         args.insert(args.end(), limit.begin(), limit.end());
@@ -289,8 +290,9 @@ TEST_P(MemoryLimitConversionTest, ConversionFailsForMemoryOrGivesEverything)
         }
         std::remove(out.c_str());
         const TestTools::Result r = TestTools::Run(command({"prlimit", limit}));
-        ASSERT_NE(r.status, -1) << "no end within " << kRunLimitSeconds << " s under " << mb << " MB; output:\n"
-                                << r.output;
+        ASSERT_EQ(r.output.find("timeout: "), std::string::npos)
+            << "no end within " << kRunLimitSeconds << " s under " << mb << " MB; output:\n"
+            << r.output;
         if (r.status != 0) {
             ++failed;
             EXPECT_EQ(r.status, 1) << "under " << mb << " MB (status 134 is an abort, 137 a kill); output:\n"
