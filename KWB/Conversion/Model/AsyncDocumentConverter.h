@@ -53,6 +53,10 @@ protected:
     void run() override;
 
 private:
+    // Records a failure that left the conversion as the job's error, as far
+    // as memory allows.
+    static void NoteFailure(ConversionParams* job, ErrorCode code) noexcept;
+
     DocumentConverter* m_converter;
     ConversionParams* m_job = nullptr;
     ProgressMonitor* m_monitor;

@@ -6,6 +6,7 @@
 #include "kwb/Widgets/BarFixture.h"
 
 #include <QMouseEvent>
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -41,6 +42,9 @@ protected:
         for (int i = 0; i < bar.count(); ++i) {
             requested.clear();
             bar.GetCloseButton(i)->click();
+            // The close is asked for once the click is handled: the posted
+            // request comes with the events of the click's turn.
+            QCoreApplication::processEvents();
             EXPECT_EQ(requested.count(), 1);
             indices << (requested.isEmpty() ? -1 : requested.first().first().toInt());
         }
