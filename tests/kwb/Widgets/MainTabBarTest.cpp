@@ -5,8 +5,8 @@
 
 #include "kwb/Widgets/BarFixture.h"
 
-#include <QMouseEvent>
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
