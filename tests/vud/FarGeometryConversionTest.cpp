@@ -28,6 +28,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <string>
@@ -137,11 +138,20 @@ std::string FarShapesPage(const std::string& neg, const std::string& big, const 
                     "] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> /XObject << /Im1 6 0 R >> >> >>");
     w.Stream(4, "",
              "BT /F1 24 Tf 72 700 Td (Words among far shapes) Tj ET\n"
-             "q " + neg + " " + neg + " " + span + " " + span + " re W n 0 0 1 rg 100 100 200 200 re f Q\n"
-             "q 8 w " + neg + " 452 m " + big + " 452 l S Q\n"
-             "q " + span + " 0 0 80 " + neg + " 520 cm /Im1 Do Q\n"
-             "q 300 0 0 100 " + neg + " 300 cm /Im1 Do Q\n"
-             "q 0 1 0 rg " + neg + " " + neg + " m 400 " + neg + " l 400 50 l " + neg + " 50 l h f Q\n" + band);
+             "q " +
+                 neg + " " + neg + " " + span + " " + span +
+                 " re W n 0 0 1 rg 100 100 200 200 re f Q\n"
+                 "q 8 w " +
+                 neg + " 452 m " + big +
+                 " 452 l S Q\n"
+                 "q " +
+                 span + " 0 0 80 " + neg +
+                 " 520 cm /Im1 Do Q\n"
+                 "q 300 0 0 100 " +
+                 neg +
+                 " 300 cm /Im1 Do Q\n"
+                 "q 0 1 0 rg " +
+                 neg + " " + neg + " m 400 " + neg + " l 400 50 l " + neg + " 50 l h f Q\n" + band);
     w.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     w.Stream(6, "/Type /XObject /Subtype /Image /Width 1 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8",
              std::string("\xff\x00\x00\xff\xff\x00", 6));
@@ -259,9 +269,9 @@ TEST(FarGeometry, FarShapesAndATallPageConvertInEveryWriter)
         const char* format;
         const char* extension;
     } formats[] = {
-        {"docx", "docx"}, {"docx-frames", "docx"}, {"rtf", "rtf"},   {"rtf-simple", "rtf"}, {"odt", "odt"},
-        {"html", "html"}, {"xlsx", "xlsx"},        {"pptx", "pptx"}, {"odp", "odp"},        {"xml", "xml"},
-        {"txt", "txt"},   {"png", "png"},
+        {"docx", "docx"}, {"docx-frames", "docx"}, {"rtf", "rtf"},   {"rtf-simple", "rtf"},
+        {"odt", "odt"},   {"html", "html"},        {"xlsx", "xlsx"}, {"pptx", "pptx"},
+        {"odp", "odp"},   {"xml", "xml"},          {"txt", "txt"},   {"png", "png"},
     };
     for (const auto& fixture : fixtures) {
         SCOPED_TRACE(fixture.name);
@@ -313,9 +323,10 @@ long PeakOfRun(const std::vector<std::string>& args)
 
 // A widget whose rectangle reaches to -2^31 (either corner's x or y), and
 // pictures, a clip and paths near +-2^31, each on a page of text, convert
-// in every format within twice the peak memory of the same page without
-// them (a memory bound, not a time bound: the kernel's count of the
-// child's pages). Widgets are drawn as their pictures, the default.
+// in every format within twice the peak memory of the same page with its
+// widget on the page (the widgets) or without them (the shapes): a memory
+// bound, not a time bound, the kernel's count of the child's pages.
+// Widgets are drawn as their pictures, the default.
 TEST(FarGeometry, FarObjectsCostTheMemoryOfTheirPage)
 {
     ScratchDir dir;
@@ -338,6 +349,10 @@ TEST(FarGeometry, FarObjectsCostTheMemoryOfTheirPage)
     };
     const std::string base = dir / "plain.pdf";
     std::ofstream(base, std::ios::binary) << plain.Finish();
+    // A widget that covers the page: what the far widgets show of
+    // themselves at most, a picture of the page.
+    const std::string onPage = dir / "widget-on-page.pdf";
+    std::ofstream(onPage, std::ios::binary) << WidgetFixture("0 0 612 792");
     const struct {
         const char* format;
         const char* extension;
@@ -351,15 +366,23 @@ TEST(FarGeometry, FarObjectsCostTheMemoryOfTheirPage)
         const long without = PeakOfRun(
             {VUDCONVERT_PATH, "-f", f.format, base, dir / (std::string("plain-") + f.format + "." + f.extension)});
         ASSERT_GT(without, 0) << "the page without far objects did not convert";
+        const long widgetOnPage = PeakOfRun(
+            {VUDCONVERT_PATH, "-f", f.format, onPage, dir / (std::string("on-page-") + f.format + "." + f.extension)});
+        ASSERT_GT(widgetOnPage, 0) << "the page with its widget on the page did not convert";
         for (const auto& fixture : fixtures) {
             SCOPED_TRACE(fixture.name);
+            // A far widget against the same widget on the page; the far
+            // shapes against the page without them.
+            const bool widget = std::string(fixture.name).rfind("widget", 0) == 0;
+            const long reference = widget ? std::max(without, widgetOnPage) : without;
             const std::string pdf = dir / (std::string(fixture.name) + ".pdf");
             if (!std::ifstream(pdf))
                 std::ofstream(pdf, std::ios::binary) << fixture.bytes;
             const long with = PeakOfRun({VUDCONVERT_PATH, "-f", f.format, pdf,
                                          dir / (std::string(fixture.name) + "-" + f.format + "." + f.extension)});
             ASSERT_GT(with, 0) << "did not convert";
-            EXPECT_LE(with, 2 * without) << "peak " << with << " KiB against " << without << " KiB without";
+            EXPECT_LE(with, 2 * reference) << "peak " << with << " KiB against " << reference << " KiB "
+                                           << (widget ? "with the widget on the page" : "without");
         }
     }
 }
