@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QGraphicsScene>
 #include <QPainter>
+#include <algorithm>
 
 namespace Corvanta {
 namespace KWBTest {
@@ -92,14 +93,22 @@ TEST_F(FormModelTest, PicturesStandOnTheirFieldsOnThePageItem)
         // The picture's middle row, where the scene shows the field.
         const QPoint middle = inScene(formLayer, f.rect.center());
         const QPoint inPicture(f.normal.width() / 2, f.normal.height() / 2);
+        // The picture stands on whole device pixels, so the row is compared
+        // at the best of the offsets of at most a pixel either way.
         int same = 0, total = 0;
-        for (int dx = -f.normal.width() / 3; dx <= f.normal.width() / 3; ++dx) {
-            const QColor a = scene.pixelColor(middle + QPoint(dx, 0));
-            const QColor b = f.normal.pixelColor(inPicture + QPoint(dx, 0));
-            same += std::abs(a.red() - b.red()) < 48 && std::abs(a.green() - b.green()) < 48 &&
-                    std::abs(a.blue() - b.blue()) < 48;
-            ++total;
-        }
+        for (int oy = -1; oy <= 1; ++oy)
+            for (int ox = -1; ox <= 1; ++ox) {
+                int matching = 0, compared = 0;
+                for (int dx = -f.normal.width() / 3; dx <= f.normal.width() / 3; ++dx) {
+                    const QColor a = scene.pixelColor(middle + QPoint(dx + ox, oy));
+                    const QColor b = f.normal.pixelColor(inPicture + QPoint(dx, 0));
+                    matching += std::abs(a.red() - b.red()) < 48 && std::abs(a.green() - b.green()) < 48 &&
+                                std::abs(a.blue() - b.blue()) < 48;
+                    ++compared;
+                }
+                same = std::max(same, matching);
+                total = compared;
+            }
         EXPECT_GE(same, total * 9 / 10) << "field " << i;
     }
     // The focused frame's blue outline on the first field's left edge.
